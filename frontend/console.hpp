@@ -1,0 +1,67 @@
+#pragma once
+// The narrow interface through which the language core (scanner, parser,
+// printers, engine) reaches the world: the current window, the keyboard, the
+// Events log and the few interactive callbacks the core needs. The workbench
+// implements it over the current window, the batch verbs over stdin/stdout and
+// the tests over memory.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+// One key as the PC keyboard delivers it: a character code 1..255, or code 0
+// with the scan code of an extended key (F1 = 59, Up = 72, ...).
+struct Key {
+    std::uint8_t code = 0;
+    std::uint8_t scan = 0;
+    bool extended() const { return code == 0; }
+};
+
+struct CursorPos {
+    int row = 0;
+    int column = 0;
+};
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Output into the current window, at its cursor.
+    virtual void write(std::string_view text) = 0;
+    virtual void newline() = 0;
+    virtual CursorPos cursor() = 0;
+    virtual void set_cursor(CursorPos pos) = 0;
+
+    // Waits for one key. Raises platform::Error (error_end_of_input) when no
+    // key can come any more (batch input ended).
+    virtual Key read_key() = 0;
+    // The answer line of a `get` goal; nullopt when the input ended before any
+    // character. The workbench reads it key by key with echo (inference's
+    // line input); the batch console reads one line of stdin.
+    virtual std::optional<std::string> read_line() = 0;
+
+    // The user-break flag, set asynchronously (Ctrl+C); long loops poll it.
+    virtual const std::atomic<bool>& user_break() = 0;
+
+    // One line in the Events window (nothing in batch mode unless --log).
+    virtual void log_event(std::string_view text) = 0;
+
+    // Singleton warning: the message is already in the edit-message store.
+    // Shows the description read-only at it and returns the editor's status:
+    // 0 (F10: go on) or 1 (Esc: the user wants to edit).
+    virtual int singleton_prompt() = 0;
+
+    // The search cue line: pausing or not (shown at search start and by the
+    // pause / no_pause goals).
+    virtual void show_search_cue(bool pausing) = 0;
+
+    // A data file that does not scan or parse: the read-only error view.
+    virtual void show_data_error(std::string_view file_name, std::string_view text,
+                                 std::string_view message) = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,1 @@
+// placeholder so the inference library is never empty

@@ -1,0 +1,1 @@
+// placeholder so the platform library is never empty

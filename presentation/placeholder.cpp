@@ -1,0 +1,1 @@
+// placeholder so the presentation library is never empty

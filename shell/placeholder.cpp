@@ -1,0 +1,1 @@
+// placeholder so the shell library is never empty
