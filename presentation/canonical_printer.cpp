@@ -1,0 +1,3 @@
+#include "presentation/canonical_printer.hpp"
+
+namespace presentation {}  // to be written

@@ -1,0 +1,20 @@
+#pragma once
+// The canonical printer: writes an accepted description or question back in the
+// language's own syntax. Appends to a string; callers hand the text to the
+// Console ('\n' is the line break). Walks with explicit stacks.
+
+#include <string>
+
+#include "frontend/model.hpp"
+#include "inference/knowledge_base.hpp"
+
+namespace presentation {
+
+using namespace frontend;
+
+void print_description(std::string& out, const inference::KnowledgeBase& kb);
+void print_question(std::string& out, GoalList goals);  // body form, ".", newline
+void print_value(std::string& out, const Value& value);  // canonical form, no newline
+void print_logo(std::string& out, const Logo& logo);     // canonical form
+
+}  // namespace presentation

@@ -1,0 +1,3 @@
+#include "presentation/trace_writer.hpp"
+
+namespace presentation {}  // to be written
