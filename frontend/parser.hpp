@@ -1,0 +1,75 @@
+#pragma once
+// The parser: token lists to stored knowledge, plus the two entry points the
+// engine uses (an external data claim, and one object against a logo for the
+// answer of a `get`).
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "frontend/arena.hpp"
+#include "frontend/console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/model.hpp"
+#include "frontend/token.hpp"
+#include "inference/knowledge_base.hpp"
+
+namespace frontend {
+
+// What every parse needs from around it. Trees are allocated in `arena`.
+struct ParseContext {
+    inference::KnowledgeBase& kb;
+    EditMessages& messages;
+    Console& console;
+    Arena& arena;
+    const std::atomic<bool>* user_break = nullptr;
+};
+
+enum class Instance : std::uint8_t { first_instance, not_first_instance };
+
+struct VarEntry {
+    Offset position;
+    std::string_view name;
+    const Logo* logo = nullptr;
+    Instance instance = Instance::first_instance;
+};
+
+// The variable state of one rule, question or external claim.
+struct ParseState {
+    std::uint64_t counter = 0;  // next fresh name for #: "?" + digits, least significant first
+    std::vector<VarEntry> vars;  // in order of first occurrence
+};
+
+// Clears the stored maps, topics and question, then reads the description and
+// stores it statement by statement. Uses ctx.kb.description_arena().
+bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                       EditMessages& messages, Console& console,
+                       const std::atomic<bool>* user_break = nullptr);
+
+// Replaces the stored question. Uses ctx.kb.question_arena().
+bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                    EditMessages& messages, Console& console,
+                    const std::atomic<bool>* user_break = nullptr);
+
+struct ClaimRead {
+    Claim claim;
+    std::size_t consumed = 0;  // tokens used; the rest follow
+};
+
+// One head `@verb(args)` read against the topic's logos, with a fresh state.
+std::optional<ClaimRead> parse_external_claim(std::span<const Token> tokens, std::string_view verb,
+                                              LogoList logos, ParseContext& ctx);
+
+struct ObjectRead {
+    Object object;
+    std::size_t consumed = 0;
+};
+
+// One object of the given logo; fails without a message of its own (inner
+// productions may still have reported).
+std::optional<ObjectRead> parse_object(std::span<const Token> tokens, const Logo& logo,
+                                       ParseState& state, ParseContext& ctx);
+
+}  // namespace frontend
