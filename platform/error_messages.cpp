@@ -1,0 +1,83 @@
+#include "platform/error_messages.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+// Splits one line into its number and text; nullopt for a line that does not
+// begin (after blanks) with a decimal number followed by a blank or its end.
+std::optional<std::pair<int, std::string_view>> split_line(std::string_view line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return std::nullopt;
+    line.remove_prefix(i);
+    int number = 0;
+    auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (ec != std::errc())
+        return std::nullopt;
+    std::string_view rest(end, line.data() + line.size() - end);
+    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t')
+        return std::nullopt;
+    std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return std::pair{number, std::string_view()};
+    rest.remove_prefix(start);
+    std::size_t last = rest.find_last_not_of(" \t\r");
+    return std::pair{number, rest.substr(0, last + 1)};
+}
+
+}  // namespace
+
+std::optional<std::string> lookup_error_message(const std::string& path, int number) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto entry = split_line(line);
+        if (entry && entry->first == number)
+            return std::string(entry->second);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> lookup_error_message(const std::vector<std::string>& paths, int number) {
+    for (const std::string& path : paths)
+        if (auto text = lookup_error_message(path, number))
+            return text;
+    return std::nullopt;
+}
+
+std::vector<std::string> error_file_paths(const std::string& program_directory) {
+    std::vector<std::string> paths;
+    if (!program_directory.empty())
+        paths.push_back((std::filesystem::path(program_directory) / error_file_name).string());
+    paths.emplace_back(error_file_name);
+    return paths;
+}
+
+std::string program_directory(const std::string& argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        if (argv0.find('/') == std::string::npos)
+            return "";
+        exe = std::filesystem::absolute(argv0, ec);
+        if (ec)
+            return "";
+    }
+    return exe.parent_path().string();
+}
+
+std::string error_message_text(const std::vector<std::string>& paths, int number) {
+    if (auto text = lookup_error_message(paths, number))
+        return *text;
+    return "Error No. = " + std::to_string(number);
+}
+
+}  // namespace platform
