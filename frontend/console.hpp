@@ -19,6 +19,7 @@ struct Key {
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
     bool extended() const { return code == 0; }
+    friend bool operator==(const Key&, const Key&) = default;
 };
 
 struct CursorPos {

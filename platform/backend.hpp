@@ -1,0 +1,41 @@
+#pragma once
+// The seam between the program and a terminal. Two backends implement it: the
+// curses backend (platform/curses_backend.hpp) for the real terminal and the
+// headless backend (platform/headless_backend.hpp) for tests. Nothing above
+// this interface includes curses.
+
+#include <optional>
+
+#include "platform/keys.hpp"
+#include "platform/screen.hpp"
+#include "platform/user_break.hpp"
+
+namespace platform {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Shows the screen (only what changed since the last call, where the
+    // backend can tell) with its cursor.
+    virtual void present(const Screen& screen) = 0;
+
+    // Waits for one key. A user break while waiting raises error_user_break
+    // when an operation is guarded (user_break.guarded()), and is dropped
+    // otherwise. Raises error_end_of_input when no key can come any more
+    // (the terminal went away, a key script ended).
+    virtual Key read_key(UserBreak& user_break) = 0;
+    // A key that is already waiting, without blocking. A pending user break
+    // is left in the flag for the caller to poll.
+    virtual std::optional<Key> poll_key(UserBreak& user_break) = 0;
+    // Drops the keys typed ahead.
+    virtual void flush_input() = 0;
+
+    // Runs the user's interactive shell and comes back to the program; false
+    // when it could not be started.
+    virtual bool run_shell() = 0;
+    // Clears the terminal (the last thing at exit).
+    virtual void clear_terminal() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// How the 256 cell bytes look: the CP437 glyph of each byte as a Unicode code
+// point (every one a single narrow column), its inverse for reading typed
+// characters back into bytes, and a plain fallback for terminals that cannot
+// show Unicode (line drawing by name, accented letters as their base letter).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The code point shown for a byte. 0 and 255 show as a blank.
+char32_t cp437_glyph(unsigned char byte);
+
+// The byte whose glyph is the code point; ASCII maps to itself. nullopt for a
+// code point that has no byte.
+std::optional<unsigned char> cp437_byte(char32_t code_point);
+
+void append_utf8(std::string& out, char32_t code_point);
+
+// Line-drawing and block glyphs that a non-Unicode terminal draws by name.
+enum class LineGlyph : std::uint8_t {
+    none,
+    horizontal, vertical,
+    top_left, top_right, bottom_left, bottom_right,
+    tee_left, tee_right, tee_up, tee_down, cross,   // tee_left: ├ (points right)
+    shade, block,
+    arrow_up, arrow_down, arrow_left, arrow_right,
+    bullet, degree, plus_minus, diamond,
+};
+
+struct PlainGlyph {
+    LineGlyph line = LineGlyph::none;  // when set, draw this
+    char ch = '?';                     // otherwise this printable ASCII character
+};
+
+// The fallback for a byte: printable ASCII as itself, box drawing (single and
+// double lines) and blocks by name, accented letters as the base letter, the
+// rest '?'. Never a control character.
+PlainGlyph cp437_plain(unsigned char byte);
+
+}  // namespace platform

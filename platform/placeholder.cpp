@@ -1,1 +1,0 @@
-// placeholder so the platform library is never empty

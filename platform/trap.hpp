@@ -1,0 +1,27 @@
+#pragma once
+// The error trap: runs a callable and hands back the number of the error
+// raised inside it (platform::Error), or nullopt when it ran to the end.
+// Exhausted memory becomes error_out_of_memory. The user-break flag is
+// cleared on entry; a user break that ends the callable also drops the keys
+// typed ahead (through the flush callback, the backend's flush_input).
+
+#include <functional>
+#include <optional>
+
+#include "platform/user_break.hpp"
+
+namespace platform {
+
+class Trap {
+public:
+    explicit Trap(UserBreak& user_break, std::function<void()> flush_input = {})
+        : m_user_break(user_break), m_flush_input(std::move(flush_input)) {}
+
+    std::optional<int> run(const std::function<void()>& body);
+
+private:
+    UserBreak& m_user_break;
+    std::function<void()> m_flush_input;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwchar>
+
+#include "platform/cp437.hpp"
+
+using namespace platform;
+
+TEST(Cp437, EveryByteHasANarrowPrintableGlyph) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    for (int b = 0; b < 256; ++b) {
+        char32_t cp = cp437_glyph(static_cast<unsigned char>(b));
+        EXPECT_GE(cp, 32u) << b;
+        EXPECT_NE(cp, 127u) << b;
+        EXPECT_EQ(::wcwidth(static_cast<wchar_t>(cp)), 1) << b;
+    }
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST(Cp437, KnownGlyphs) {
+    EXPECT_EQ(cp437_glyph(0), U' ');
+    EXPECT_EQ(cp437_glyph(1), U'☺');
+    EXPECT_EQ(cp437_glyph(27), U'←');
+    EXPECT_EQ(cp437_glyph('A'), U'A');
+    EXPECT_EQ(cp437_glyph(127), U'⌂');
+    EXPECT_EQ(cp437_glyph(128), U'Ç');
+    EXPECT_EQ(cp437_glyph(0xc4), U'─');
+    EXPECT_EQ(cp437_glyph(0xdb), U'█');
+    EXPECT_EQ(cp437_glyph(0xe1), U'ß');
+    EXPECT_EQ(cp437_glyph(0xfe), U'■');
+    EXPECT_EQ(cp437_glyph(255), U' ');
+}
+
+TEST(Cp437, InverseGivesTheByteBack) {
+    for (int b = 1; b < 255; ++b)
+        EXPECT_EQ(cp437_byte(cp437_glyph(static_cast<unsigned char>(b))), b) << b;
+    EXPECT_EQ(cp437_byte(U'é'), 0x82);
+    EXPECT_EQ(cp437_byte(0xa0), 255);
+    EXPECT_EQ(cp437_byte(U'€'), std::nullopt);
+}
+
+TEST(Cp437, PlainFallbackIsNeverAControlCharacter) {
+    for (int b = 0; b < 256; ++b) {
+        PlainGlyph g = cp437_plain(static_cast<unsigned char>(b));
+        if (g.line == LineGlyph::none) {
+            EXPECT_TRUE(g.ch >= 32 && g.ch < 127) << b;
+        }
+    }
+    EXPECT_EQ(cp437_plain(0x82).ch, 'e');
+    EXPECT_EQ(cp437_plain(0xcd).line, LineGlyph::horizontal);
+    EXPECT_EQ(cp437_plain(0xc9).line, LineGlyph::top_left);
+    EXPECT_EQ(cp437_plain(0xb1).line, LineGlyph::shade);
+}

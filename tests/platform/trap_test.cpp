@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "platform/error.hpp"
+#include "platform/headless_backend.hpp"
+#include "platform/trap.hpp"
+
+using namespace platform;
+
+TEST(Trap, ReturnsTheErrorNumberRaisedInside) {
+    UserBreak brk;
+    Trap trap(brk);
+    EXPECT_EQ(trap.run([] {}), std::nullopt);
+    EXPECT_EQ(trap.run([] { platform::raise(error_stack_overflow); }), error_stack_overflow);
+    EXPECT_EQ(trap.run([] { platform::raise(error_abandoned); }), error_abandoned);
+    EXPECT_EQ(trap.run([] { throw std::bad_alloc(); }), error_out_of_memory);
+}
+
+TEST(Trap, ClearsTheBreakOnEntryAndGuardsTheBody) {
+    UserBreak brk;
+    int flushes = 0;
+    Trap trap(brk, [&] { ++flushes; });
+    brk.request();
+    bool seen_pending = true;
+    bool guarded = false;
+    EXPECT_EQ(trap.run([&] {
+        seen_pending = brk.pending();
+        guarded = brk.guarded();
+    }), std::nullopt);
+    EXPECT_FALSE(seen_pending);
+    EXPECT_TRUE(guarded);
+    EXPECT_FALSE(brk.guarded());
+    EXPECT_EQ(flushes, 0);
+}
+
+TEST(Trap, PolledBreakEndsTheBodyAndFlushesInput) {
+    UserBreak brk;
+    int flushes = 0;
+    Trap trap(brk, [&] { ++flushes; });
+    int steps = 0;
+    auto result = trap.run([&] {
+        for (;;) {
+            if (++steps == 100)
+                brk.request();
+            poll_user_break(brk);
+        }
+    });
+    EXPECT_EQ(result, error_user_break);
+    EXPECT_EQ(steps, 100);
+    EXPECT_FALSE(brk.pending());
+    EXPECT_EQ(flushes, 1);
+}
+
+TEST(Trap, BreakWhileWaitingForAKey) {
+    UserBreak brk;
+    HeadlessBackend backend;
+    ASSERT_TRUE(backend.push_script("BREAK a BREAK b"));
+    // Unguarded: the break is dropped and the key comes.
+    EXPECT_EQ(backend.read_key(brk), char_key('a'));
+    // Guarded: the break ends the operation.
+    Trap trap(brk);
+    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), error_user_break);
+    EXPECT_EQ(backend.read_key(brk), char_key('b'));
+    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), error_end_of_input);
+}
