@@ -4,8 +4,15 @@
 // Results and signs follow the digit-list algorithms of the language exactly;
 // the magnitude is stored as a machine integer while it fits and as base 10^9
 // limbs beyond.
+//
+// A Num is a small value type: copying one below 10^18 copies three words and
+// never allocates. Larger magnitudes live in an immutable, reference-counted
+// limb block shared by all copies (the count is not atomic: a Num belongs to
+// one thread).
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,28 +23,84 @@ namespace inference {
 
 using frontend::Sign;
 
+// The magnitude of a large Num: base 10^9, least significant limb first, the
+// top limb non-zero, the value at least 10^18. Never changed once shared.
+struct NumLimbs {
+    std::size_t refs = 1;
+    std::vector<std::uint32_t> limbs;
+};
+
 class Num {
 public:
+    static constexpr std::uint64_t small_limit = 1000000000000000000ULL;  // 10^18
+
     Num() = default;
+    Num(const Num& other) noexcept : m_sign(other.m_sign), m_small(other.m_small), m_big(other.m_big) {
+        if (m_big)
+            ++m_big->refs;
+    }
+    Num(Num&& other) noexcept : m_sign(other.m_sign), m_small(other.m_small), m_big(other.m_big) {
+        other.m_big = nullptr;
+        other.m_small = 0;
+    }
+    Num& operator=(const Num& other) noexcept {
+        NumLimbs* big = other.m_big;  // taken first: other may be *this
+        if (big)
+            ++big->refs;
+        release();
+        m_sign = other.m_sign;
+        m_small = other.m_small;
+        m_big = big;
+        return *this;
+    }
+    Num& operator=(Num&& other) noexcept {
+        if (this != &other) {
+            release();
+            m_sign = other.m_sign;
+            m_small = other.m_small;
+            m_big = other.m_big;
+            other.m_big = nullptr;
+            other.m_small = 0;
+        }
+        return *this;
+    }
+    ~Num() { release(); }
+
     static Num from_int(std::int64_t value);  // plus for 0
-    // digits: decimal magnitude, most significant first, no leading zeros.
+    // digits: decimal magnitude, most significant first, no leading zeros
+    // (leading zeros are tolerated and dropped; "" counts as 0).
     static Num from_decimal(Sign sign, std::string_view digits);
+    static Num from_number(const frontend::Number& number) { return from_decimal(number.sign, number.digits); }
+    // A magnitude below 10^18 with the given sign; no allocation.
+    static Num from_small(Sign sign, std::uint64_t magnitude);
 
     Sign sign() const { return m_sign; }
-    bool is_zero() const;
-    bool fits_small() const { return m_limbs.empty(); }
+    bool is_zero() const { return m_big == nullptr && m_small == 0; }
+    bool fits_small() const { return m_big == nullptr; }
     std::uint64_t small_magnitude() const { return m_small; }  // when fits_small()
-    std::string magnitude_decimal() const;                      // most significant first
-    std::string to_text() const;                                // "-" when minus, then digits
+    // The signed value when it fits an int64 (minus zero gives 0).
+    std::optional<std::int64_t> to_int64() const;
+    // Equal numbers (equal(), so both zeros too) hash alike.
+    std::size_t hash() const;
+    std::size_t digit_count() const;             // decimal digits of the magnitude, 1 for zero
+    std::string magnitude_decimal() const;       // most significant first
+    std::string to_text() const;                 // "-" when minus, then digits
 
 private:
     friend struct NumOps;
+    void release() noexcept {
+        if (m_big && --m_big->refs == 0)
+            delete m_big;
+        m_big = nullptr;
+    }
     Sign m_sign = Sign::plus;
-    std::uint64_t m_small = 0;            // magnitude while m_limbs is empty (< 10^18)
-    std::vector<std::uint32_t> m_limbs;   // else base 10^9, least significant first, normalised
+    std::uint64_t m_small = 0;   // magnitude while m_big is null (< 10^18)
+    NumLimbs* m_big = nullptr;   // else the limbs (value >= 10^18)
 };
 
 // Signed results exactly as the digit-list rules give them, signs of zeros included.
+// Operations on large magnitudes raise platform::Error{error_out_of_memory} when
+// memory runs out.
 Num add(const Num& x, const Num& y);
 Num subtract(const Num& x, const Num& y);
 Num multiply(const Num& x, const Num& y);

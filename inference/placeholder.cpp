@@ -1,1 +1,0 @@
-// placeholder so the inference library is never empty

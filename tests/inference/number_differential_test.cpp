@@ -1,0 +1,182 @@
+// inference::Num against the digit-list model on many generated operand pairs:
+// zeros of both signs, small values, values next to the 10^9 and 10^18 limb and
+// machine-integer boundaries, limb patterns that stress carries and the
+// quotient estimate, and long random values. Every result is compared as text,
+// so the sign of every zero is compared too.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "digit_list_reference.hpp"
+#include "inference/number.hpp"
+
+namespace {
+
+using frontend::Sign;
+using inference::Num;
+
+class OperandSource {
+public:
+    explicit OperandSource(std::uint64_t seed) : m_random(seed) {}
+
+    // A signed decimal text such as "-0" or "1000000000000000001".
+    std::string next() {
+        std::string magnitude = next_magnitude();
+        return reference::joined({pick(2) == 1 ? "-" : "", magnitude});
+    }
+
+private:
+    std::uint64_t pick(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(m_random); }
+
+    std::string random_digits(std::size_t length) {
+        std::string text(1, char('1' + pick(9)));
+        while (text.size() < length)
+            text.push_back(char('0' + pick(10)));
+        return text;
+    }
+
+    // 10^k + delta for small delta, as decimal text.
+    std::string near_power(int k) {
+        reference::Digits power = reference::digits_of(reference::joined({"1", std::string(std::size_t(k), '0')}));
+        int delta = int(pick(7)) - 3;
+        reference::Digits d = reference::digits_of(std::to_string(delta < 0 ? -delta : delta));
+        reference::Number r = delta < 0 ? reference::subtract_digits(power, d)
+                                        : reference::Number{Sign::plus, reference::add_digits(power, d)};
+        return reference::decimal_of(r.digits);
+    }
+
+    // Limbs of base 10^9 drawn from values that make carries and borrows run.
+    std::string limb_pattern() {
+        static const char* const limbs[] = {"000000000", "000000001", "999999999", "500000000", "999999998"};
+        std::string text = std::to_string(1 + pick(999999999));
+        std::size_t count = 1 + pick(6);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pick(4) == 0) {
+                text += random_digits(9).substr(0, 9);
+            } else {
+                text += limbs[pick(5)];
+            }
+        }
+        return text;
+    }
+
+    std::string next_magnitude() {
+        static const char* const boundaries[] = {
+            "4294967295", "4294967296", "9223372036854775807", "9223372036854775808",
+            "18446744073709551615", "18446744073709551616", "999999999999999999999999999",
+        };
+        switch (pick(9)) {
+        case 0: return "0";
+        case 1: return std::to_string(pick(1000));
+        case 2: return near_power(9);
+        case 3: return near_power(18);
+        case 4: return near_power(int(9 * (2 + pick(3))));
+        case 5: return boundaries[pick(7)];
+        case 6: return limb_pattern();
+        case 7: return random_digits(1 + pick(40));
+        default: return random_digits(1 + pick(pick(8) == 0 ? 120 : 25));
+        }
+    }
+
+    std::mt19937_64 m_random;
+};
+
+Num num(const std::string& text) {
+    if (text[0] == '-')
+        return Num::from_decimal(Sign::minus, std::string_view(text).substr(1));
+    return Num::from_decimal(Sign::plus, text);
+}
+
+bool reference_equal(const reference::Number& x, const reference::Number& y) {
+    bool both_zero = x.digits == reference::Digits{0} && y.digits == reference::Digits{0};
+    return both_zero || (x.sign == y.sign && x.digits == y.digits);
+}
+
+// Compares one pair in every operation; returns false after the first mismatch
+// so that a broken build reports a handful of cases, not thousands.
+bool same_results(const std::string& xs, const std::string& ys) {
+    SCOPED_TRACE("x = " + xs + ", y = " + ys);
+    Num x = num(xs), y = num(ys);
+    reference::Number rx = reference::number_of(xs), ry = reference::number_of(ys);
+    bool ok = true;
+    auto check = [&](const std::string& fast, const std::string& model, const char* what) {
+        EXPECT_EQ(fast, model) << what;
+        ok = ok && fast == model;
+    };
+    check(x.to_text(), reference::text_of(rx), "text");
+    check(inference::add(x, y).to_text(), reference::text_of(reference::add(rx, ry)), "add");
+    check(inference::subtract(x, y).to_text(), reference::text_of(reference::sub(rx, ry)), "sub");
+    check(inference::multiply(x, y).to_text(), reference::text_of(reference::mul(rx, ry)), "mul");
+    check(inference::negate(x).to_text(), reference::text_of(reference::neg(rx)), "neg");
+    if (!y.is_zero()) {
+        inference::Division d = inference::divide(x, y);
+        auto [q, r] = reference::div(rx, ry);
+        check(d.quotient.to_text(), reference::text_of(q), "div quotient");
+        check(d.remainder.to_text(), reference::text_of(r), "div remainder");
+    }
+    check(inference::less(x, y) ? "lt" : "not lt", reference::lt(rx, ry) ? "lt" : "not lt", "lt x y");
+    check(inference::less(y, x) ? "lt" : "not lt", reference::lt(ry, rx) ? "lt" : "not lt", "lt y x");
+    check(inference::equal(x, y) ? "eq" : "not eq", reference_equal(rx, ry) ? "eq" : "not eq", "equal");
+    if (inference::equal(x, y)) {
+        EXPECT_EQ(x.hash(), y.hash());
+    }
+    return ok;
+}
+
+TEST(NumberDifferential, RandomPairsMatchTheDigitLists) {
+    OperandSource source(20261222);
+    for (int i = 0; i < 6000; ++i) {
+        std::string x = source.next(), y = source.next();
+        ASSERT_TRUE(same_results(x, y));
+    }
+}
+
+// Dividends built as y * q + r with r below y, so that long quotients meet the
+// rare corrections of the quotient-digit estimate.
+TEST(NumberDifferential, ConstructedQuotientsMatchTheDigitLists) {
+    OperandSource source(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string ys = source.next(), qs = source.next(), rs = source.next();
+        reference::Number y = reference::number_of(ys), q = reference::number_of(qs);
+        reference::Number r = reference::number_of(rs);
+        if (y.digits == reference::Digits{0})
+            continue;
+        r.digits = reference::divide_digits(r.digits, y.digits).second;
+        reference::Number x = reference::add(reference::mul(y, q), r);
+        ASSERT_TRUE(same_results(reference::text_of(x), ys));
+    }
+}
+
+// Results feed the next operation, so stored forms coming out of every path
+// (small, just promoted to limbs, just demoted back) are operands again.
+TEST(NumberDifferential, ChainedResultsMatchTheDigitLists) {
+    OperandSource source(99);
+    Num acc = Num::from_int(1);
+    reference::Number model = reference::number_of("1");
+    for (int i = 0; i < 3000; ++i) {
+        std::string ys = source.next();
+        Num y = num(ys);
+        reference::Number ry = reference::number_of(ys);
+        switch (i % 4) {
+        case 0: acc = inference::add(acc, y); model = reference::add(model, ry); break;
+        case 1: acc = inference::multiply(acc, y); model = reference::mul(model, ry); break;
+        case 2: acc = inference::subtract(acc, y); model = reference::sub(model, ry); break;
+        default:
+            if (!y.is_zero()) {
+                acc = inference::divide(acc, y).quotient;
+                model = reference::div(model, ry).first;
+            }
+        }
+        if (model.digits.size() > 150) {
+            const std::string modulus = reference::joined({"1", std::string(100, '0')});
+            acc = inference::divide(acc, num(modulus)).remainder;
+            model = reference::div(model, reference::number_of(modulus)).second;
+        }
+        ASSERT_EQ(acc.to_text(), reference::text_of(model)) << "step " << i << " y = " << ys;
+    }
+}
+
+}  // namespace
