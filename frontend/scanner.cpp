@@ -1,0 +1,344 @@
+#include "frontend/scanner.hpp"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "platform/error.hpp"
+
+namespace frontend {
+
+namespace {
+
+// ---- character classes ----------------------------------------------------------
+
+enum CharClass : std::uint8_t {
+    class_upper = 1,
+    class_lower = 2,
+    class_digit = 4,
+    class_underscore = 8,
+    class_blank = 16,
+    class_ident = class_upper | class_lower | class_digit | class_underscore,
+};
+
+// ASCII only: codes of 128 and above belong to no class; CR is not a blank.
+constexpr std::array<std::uint8_t, 256> make_classes() {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] = class_upper;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = class_lower;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = class_digit;
+    classes['_'] = class_underscore;
+    classes[' '] = class_blank;
+    classes['\t'] = class_blank;
+    classes['\n'] = class_blank;
+    return classes;
+}
+constexpr std::array<std::uint8_t, 256> char_classes = make_classes();
+
+bool has_class(char c, std::uint8_t mask) { return (char_classes[static_cast<unsigned char>(c)] & mask) != 0; }
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Character to punctuation, built once from the vocabulary table.
+struct PunctLookup {
+    std::array<std::int8_t, 256> punct{};  // -1: not punctuation
+    PunctLookup() {
+        for (int c = 0; c < 256; ++c) {
+            auto p = punct_from_char(static_cast<char>(c));
+            punct[c] = p ? static_cast<std::int8_t>(*p) : std::int8_t{-1};
+        }
+    }
+};
+
+constexpr std::string_view unacceptable_input = "Unacceptable input.";
+constexpr std::string_view not_a_keyword = "Not a <keyword>.";
+constexpr std::size_t poll_interval = 4096;
+
+// ---- the scanner ----------------------------------------------------------------
+
+class Scanner {
+public:
+    Scanner(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
+            const std::atomic<bool>* user_break)
+        : m_text(text), m_tokens(tokens), m_arena(arena), m_messages(messages), m_user_break(user_break) {}
+
+    bool run();
+
+private:
+    char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
+    bool at_end(std::size_t i) const { return i >= m_text.size(); }
+    std::size_t ident_run_end(std::size_t from) const;
+    void poll_user_break();
+    bool fail(std::string_view message);
+
+    void skip_layout();
+    std::size_t comment_end(std::size_t open) const;
+    bool read_token();
+    bool read_keyword();
+    void read_identifier(TokenKind kind, std::size_t keep, std::size_t end);
+    void read_number();
+    bool read_string();
+    bool read_character();
+    bool read_scancode();
+    std::optional<std::uint8_t> read_code(std::size_t& i) const;
+    void push(TokenKind kind, std::size_t length, std::string_view text = {}, std::uint8_t code = 0,
+              Keyword keyword = Keyword::add_, Punct punct = Punct::period_);
+
+    std::string_view m_text;
+    TokenList& m_tokens;
+    Arena& m_arena;
+    EditMessages& m_messages;
+    const std::atomic<bool>* m_user_break;
+    std::size_t m_pos = 0;
+    std::size_t m_next_poll = poll_interval;
+};
+
+// scan -> { layout token } layout
+bool Scanner::run() {
+    if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        platform::raise(platform::error_integer_overflow);
+    m_tokens.clear();
+    for (;;) {
+        skip_layout();
+        if (at_end(m_pos))
+            return true;
+        if (m_pos >= m_next_poll)
+            poll_user_break();
+        if (!read_token())
+            return false;
+    }
+}
+
+void Scanner::poll_user_break() {
+    m_next_poll = m_pos + poll_interval;
+    if (m_user_break && m_user_break->load(std::memory_order_relaxed))
+        platform::raise(platform::error_user_break);
+}
+
+bool Scanner::fail(std::string_view message) {
+    m_messages.set(message, Offset{static_cast<std::int32_t>(m_pos)});
+    return false;
+}
+
+std::size_t Scanner::ident_run_end(std::size_t from) const {
+    while (from < m_text.size() && has_class(m_text[from], class_ident))
+        ++from;
+    return from;
+}
+
+void Scanner::push(TokenKind kind, std::size_t length, std::string_view text, std::uint8_t code,
+                   Keyword keyword, Punct punct) {
+    m_tokens.push_back(Token{kind, code, keyword, punct, Offset{static_cast<std::int32_t>(m_pos)}, text});
+    m_pos += length;
+}
+
+// Skips blanks and comments. A comment whose "/*" has no matching "*/" is not
+// layout: its "/" is left for the token rules, which reject it.
+void Scanner::skip_layout() {
+    for (;;) {
+        while (!at_end(m_pos) && has_class(m_text[m_pos], class_blank))
+            ++m_pos;
+        if (at(m_pos) != '/' || at(m_pos + 1) != '*')
+            return;
+        std::size_t end = comment_end(m_pos);
+        if (end == 0)
+            return;
+        m_pos = end;
+    }
+}
+
+// The offset just past the "*/" that closes the comment opened at `open`;
+// inner "/*" and "*/" nest. 0 when the text ends first.
+std::size_t Scanner::comment_end(std::size_t open) const {
+    std::size_t depth = 0;
+    std::size_t i = open + 2;
+    const std::size_t n = m_text.size();
+    while (i + 1 < n) {
+        char c = m_text[i];
+        if (c == '/' && m_text[i + 1] == '*') {
+            ++depth;
+            i += 2;
+        } else if (c == '*' && m_text[i + 1] == '/') {
+            if (depth == 0)
+                return i + 2;
+            --depth;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return 0;
+}
+
+// token -> keyword | punct | var | '#' | name | number | string | char | scancode
+bool Scanner::read_token() {
+    static const PunctLookup punct_lookup;
+    char c = m_text[m_pos];
+    if (c == '$')
+        return read_keyword();
+    if (std::int8_t p = punct_lookup.punct[static_cast<unsigned char>(c)]; p >= 0) {
+        push(TokenKind::z, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
+        return true;
+    }
+    if (has_class(c, class_upper)) {
+        read_identifier(TokenKind::var, 1, ident_run_end(m_pos + 1));
+        return true;
+    }
+    if (c == '_' && has_class(at(m_pos + 1), class_ident)) {
+        read_identifier(TokenKind::var, 0, ident_run_end(m_pos + 1));
+        return true;
+    }
+    if (c == '#') {
+        push(TokenKind::dummyvar, 1);
+        return true;
+    }
+    if (has_class(c, class_lower)) {
+        read_identifier(TokenKind::fun, 1, ident_run_end(m_pos + 1));
+        return true;
+    }
+    if (has_class(c, class_digit)) {
+        read_number();
+        return true;
+    }
+    if (c == '"' && read_string())
+        return true;
+    if (c == '\'' && read_character())
+        return true;
+    if (c == '^' && read_scancode())
+        return true;
+    return fail(unacceptable_input);
+}
+
+// keyword -> '$' identchar { identchar }, matched against the written forms
+// folded to lower case.
+bool Scanner::read_keyword() {
+    if (!has_class(at(m_pos + 1), class_ident))
+        return fail(not_a_keyword);
+    std::size_t end = ident_run_end(m_pos + 1);
+    auto keyword = keyword_from_text(m_text.substr(m_pos + 1, end - m_pos - 1));
+    if (!keyword)
+        return fail(not_a_keyword);
+    push(TokenKind::q, end - m_pos, {}, 0, *keyword);
+    return true;
+}
+
+// The identifier from m_pos to `end`, its first `keep` characters as written
+// and the rest folded to lower case, copied into the arena.
+void Scanner::read_identifier(TokenKind kind, std::size_t keep, std::size_t end) {
+    std::size_t length = end - m_pos;
+    char* out = static_cast<char*>(m_arena.allocate(length, 1));
+    const char* in = m_text.data() + m_pos;
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = i < keep ? in[i] : fold(in[i]);
+    push(kind, length, std::string_view(out, length));
+}
+
+// number -> digit { digit }; leading zeros dropped, one digit kept.
+void Scanner::read_number() {
+    std::size_t end = m_pos + 1;
+    while (end < m_text.size() && has_class(m_text[end], class_digit))
+        ++end;
+    std::size_t first = m_pos;
+    while (first + 1 < end && m_text[first] == '0')
+        ++first;
+    push(TokenKind::num, end - m_pos, m_arena.copy(m_text.substr(first, end - first)));
+}
+
+// string -> '"' { char | '\' ( '\' | '"' | 't' | 'n' | 'r' ) } '"'
+// Fails without a message when an escape is unknown or the text ends first.
+bool Scanner::read_string() {
+    std::size_t i = m_pos + 1;
+    std::size_t escapes = 0;
+    for (;;) {
+        if (at_end(i))
+            return false;
+        char c = m_text[i];
+        if (c == '"')
+            break;
+        if (c == '\\') {
+            char e = at(i + 1);
+            if (at_end(i + 1) || (e != '\\' && e != '"' && e != 't' && e != 'n' && e != 'r'))
+                return false;
+            ++escapes;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    std::size_t close = i;
+    std::size_t length = close - m_pos - 1 - escapes;
+    std::string_view contents;
+    if (length > 0) {
+        char* out = static_cast<char*>(m_arena.allocate(length, 1));
+        std::size_t o = 0;
+        for (std::size_t j = m_pos + 1; j < close; ++j) {
+            char c = m_text[j];
+            if (c == '\\') {
+                char e = m_text[++j];
+                c = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+            }
+            out[o++] = c;
+        }
+        contents = std::string_view(out, length);
+    }
+    push(TokenKind::str, close + 1 - m_pos, contents);
+    return true;
+}
+
+// After optional blanks, a decimal integer from 0 to 255 starting at `i`;
+// leaves `i` after its last digit.
+std::optional<std::uint8_t> Scanner::read_code(std::size_t& i) const {
+    while (!at_end(i) && has_class(m_text[i], class_blank))
+        ++i;
+    if (!has_class(at(i), class_digit))
+        return std::nullopt;
+    unsigned value = 0;
+    while (!at_end(i) && has_class(m_text[i], class_digit)) {
+        if (value <= 255)
+            value = value * 10 + static_cast<unsigned>(m_text[i] - '0');
+        ++i;
+    }
+    if (value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// char -> '\'' '\' blanks code '\'' | '\'' any '\''
+bool Scanner::read_character() {
+    if (at_end(m_pos + 1))
+        return false;
+    if (m_text[m_pos + 1] == '\\') {
+        std::size_t i = m_pos + 2;
+        auto code = read_code(i);
+        if (!code || at_end(i) || m_text[i] != '\'')
+            return false;
+        push(TokenKind::ch1, i + 1 - m_pos, {}, *code);
+        return true;
+    }
+    if (at_end(m_pos + 2) || m_text[m_pos + 2] != '\'')
+        return false;
+    push(TokenKind::ch1, 3, {}, static_cast<std::uint8_t>(m_text[m_pos + 1]));
+    return true;
+}
+
+// scancode -> '^' blanks code '^'
+bool Scanner::read_scancode() {
+    std::size_t i = m_pos + 1;
+    auto code = read_code(i);
+    if (!code || at_end(i) || m_text[i] != '^')
+        return false;
+    push(TokenKind::ch2, i + 1 - m_pos, {}, *code);
+    return true;
+}
+
+}  // namespace
+
+bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
+               const std::atomic<bool>* user_break) {
+    Scanner scanner(text, tokens, arena, messages, user_break);
+    return scanner.run();
+}
+
+}  // namespace frontend
