@@ -1,0 +1,93 @@
+#include "platform/list_view.hpp"
+
+#include <algorithm>
+
+#include "platform/highlight.hpp"
+
+namespace platform {
+
+namespace {
+
+char lower(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+}  // namespace
+
+void ListView::select(int index) {
+    int count = static_cast<int>(items.size());
+    selected = std::clamp(index, 0, std::max(count - 1, 0));
+    rows = std::max(rows, 1);
+    if (selected < top)
+        top = selected;
+    if (selected >= top + rows)
+        top = selected - rows + 1;
+    top = std::clamp(top, 0, std::max(count - rows, 0));
+}
+
+bool ListView::handle_move(Key key) {
+    if (!key.extended())
+        return false;
+    int count = static_cast<int>(items.size());
+    switch (key.scan) {
+    case scan::up: select(selected > 0 ? selected - 1 : count - 1); break;
+    case scan::down: select(selected + 1 < count ? selected + 1 : 0); break;
+    case scan::pgup: select(selected - rows); break;
+    case scan::pgdn: select(selected + rows); break;
+    case scan::home:
+    case scan::ctrl_home:
+    case scan::ctrl_pgup: select(0); break;
+    case scan::end:
+    case scan::ctrl_end:
+    case scan::ctrl_pgdn: select(count - 1); break;
+    default: return false;
+    }
+    return true;
+}
+
+int ListView::find_letter(char letter, bool from_start) const {
+    int count = static_cast<int>(items.size());
+    int first = from_start ? 0 : selected + 1;
+    for (int i = 0; i < count; ++i) {
+        int index = (first + i) % count;
+        const std::string& item = items[static_cast<std::size_t>(index)];
+        std::size_t at = item.find_first_not_of(' ');
+        if (at != std::string::npos && lower(item[at]) == lower(letter))
+            return index;
+    }
+    return -1;
+}
+
+void ListView::draw(Desktop& desktop) const {
+    WindowStack& windows = desktop.windows();
+    const Window* window = windows.current();
+    if (!window)
+        return;
+    Attr attr = window->screen_attr();
+    int width = window->columns();
+    for (int row = 0; row < std::min(rows, window->rows()); ++row) {
+        int index = top + row;
+        std::string line;
+        if (index < static_cast<int>(items.size()))
+            line = " " + items[static_cast<std::size_t>(index)];
+        windows.write_run({row, 0}, width, line);
+        windows.set_run_attr({row, 0}, width, index == selected && !items.empty() ? highlight_attr(attr) : attr);
+    }
+}
+
+Rect keep_on_screen(Rect wanted) {
+    constexpr int usable_rows = screen_rows - 1;
+    wanted.height = std::clamp(wanted.height, 1, usable_rows);
+    wanted.width = std::clamp(wanted.width, 1, screen_columns);
+    wanted.row = std::clamp(wanted.row, 0, usable_rows - wanted.height);
+    wanted.column = std::clamp(wanted.column, 0, screen_columns - wanted.width);
+    return wanted;
+}
+
+Rect list_window(Point corner, const std::string& title, const std::vector<std::string>& items, int max_rows) {
+    std::size_t widest = title.size() + 2;
+    for (const std::string& item : items)
+        widest = std::max(widest, item.size() + 2);
+    int rows = std::clamp(static_cast<int>(items.size()), 1, std::max(max_rows, 1));
+    return keep_on_screen(Rect{corner.row, corner.column, rows + 2, static_cast<int>(widest) + 2});
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// A scrolling list of one-line items with a highlighted one, drawn into the
+// current window's interior: the part the pick list, the long list and the
+// file dialog's list of names share.
+//
+// Keys it takes: Up, Down, PgUp, PgDn, Home, End (Ctrl+Home, Ctrl+End).
+
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+
+namespace platform {
+
+struct ListView {
+    std::vector<std::string> items;
+    int selected = 0;  // 0-based
+    int top = 0;       // first item shown
+    int rows = 1;      // items visible at once
+
+    // Applies a moving key; false for any other key.
+    bool handle_move(Key key);
+    void select(int index);
+    // The first item after the highlight (wrapping round) whose first
+    // character is the letter, ASCII case ignored; -1 when none.
+    int find_letter(char letter, bool from_start) const;
+    // Draws the visible items, each after one blank, the highlighted one in
+    // the highlight attribute.
+    void draw(Desktop& desktop) const;
+};
+
+// A window's top-left corner moved so that the whole window lies on rows 0
+// to 23 (the cue line keeps the bottom row) and columns 0 to 79; a size too
+// big for that is cut to it.
+Rect keep_on_screen(Rect wanted);
+
+// The window size a list needs: its items (up to max_rows of them) one per
+// row, the longest item or the title with a blank on either side, a frame.
+Rect list_window(Point corner, const std::string& title, const std::vector<std::string>& items, int max_rows);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/long_list.hpp"
+
+namespace platform {
+
+LongList::LongList(const LongListRequest& r)
+    : request(r), window(list_window(r.corner, r.title, r.items, r.max_rows)) {
+    list.items = r.items;
+    list.rows = window.height - (r.frame_attr ? 2 : 0);
+}
+
+void LongList::draw(Desktop& desktop) { list.draw(desktop); }
+
+KeyResult LongList::handle_key(Key key) {
+    if (is_char(key, code::esc))
+        return KeyResult::done;
+    if (is_char(key, code::enter) || is_extended(key, scan::f10)) {
+        chosen = list.selected + 1;
+        return KeyResult::done;
+    }
+    if (list.handle_move(key))
+        return KeyResult::go_on;
+    if (key.code > ' ' && key.code < 127) {
+        int index = list.find_letter(static_cast<char>(key.code), false);
+        if (index >= 0)
+            list.select(index);
+    }
+    return KeyResult::go_on;
+}
+
+std::optional<int> long_list(Desktop& desktop, const LongListRequest& request) {
+    if (request.items.empty())
+        return std::nullopt;
+    LongList state(request);
+    int caller = desktop.windows().current_number();
+    {
+        WindowGuard guard(desktop, WindowSpec{long_list_window, request.screen_attr, request.frame_attr, request.title,
+                                              state.window.row, state.window.column, state.window.height,
+                                              state.window.width});
+        run_component(desktop, state, CursorMode::hidden);
+    }
+    desktop.windows().select(caller);
+    return state.chosen;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The pop-up pick list: a framed window of items (window number 81) with the
+// first one highlighted. Up and Down (PgUp, PgDn, Home, End) move the
+// highlight; Enter or F10 chooses it; a typed letter chooses the first item
+// that begins with it; Esc chooses nothing. The window is kept on the screen
+// and removed before the call returns.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/list_view.hpp"
+
+namespace platform {
+
+constexpr int pick_list_window = 81;
+
+struct PickListRequest {
+    std::string title;
+    std::vector<std::string> items;
+    Attr screen_attr = attr_normal;
+    Attr frame_attr = attr_normal;
+    Point corner;  // wanted top-left corner of the window
+};
+
+struct PickList {
+    explicit PickList(const PickListRequest& request);
+
+    void draw(Desktop& desktop);
+    KeyResult handle_key(Key key);
+
+    PickListRequest request;
+    Rect window;
+    ListView list;
+    std::optional<int> chosen;  // 1-based
+};
+
+// The 1-based position of the chosen item; nullopt on Esc (or with no items).
+std::optional<int> pick_list(Desktop& desktop, const PickListRequest& request);
+
+}  // namespace platform
