@@ -1,1 +1,0 @@
-// placeholder so the presentation library is never empty
