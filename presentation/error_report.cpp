@@ -1,0 +1,14 @@
+#include "presentation/error_report.hpp"
+
+#include "platform/error_messages.hpp"
+
+namespace presentation {
+
+void report_error(WindowServices& services, const std::vector<std::string>& message_files, int number) {
+    std::string text = platform::error_message_text(message_files, number);
+    services.message_box(text, EscMode::esc_disabled);
+    services.log_event("Interrupt!");
+    services.log_event(text);
+}
+
+}  // namespace presentation

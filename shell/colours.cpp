@@ -1,0 +1,68 @@
+#include "shell/colours.hpp"
+
+#include "platform/error.hpp"
+#include "platform/text_file.hpp"
+#include "presentation/error_report.hpp"
+
+namespace shell {
+
+using presentation::WindowAttrs;
+using presentation::WindowTable;
+
+std::string colour_file_text(const WindowTable& table) {
+    std::string out;
+    for (const WindowAttrs& entry : table.entries()) {
+        out += format_colour_line({std::string(presentation::window_id_name(entry.id)), entry.name, entry.number,
+                                   entry.screen_attr, entry.frame_attr});
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<int> read_colour_table(std::string_view content, WindowTable& table) {
+    table.clear();
+    std::optional<int> error;
+    while (!content.empty() && !error) {
+        std::size_t nl = content.find('\n');
+        std::string_view text = content.substr(0, nl);
+        content = nl == std::string_view::npos ? std::string_view() : content.substr(nl + 1);
+        if (text.find_first_not_of(" \t\r") == std::string_view::npos)
+            continue;
+        std::optional<ColourLine> line = parse_colour_line(text);
+        if (!line) {
+            error = platform::error_colour_syntax;
+            break;
+        }
+        std::optional<presentation::WindowId> id = presentation::window_id_from_name(line->id);
+        if (!id) {
+            error = platform::error_colour_window;
+            break;
+        }
+        table.append({*id, line->name, static_cast<std::int16_t>(line->number),
+                      static_cast<std::int16_t>(line->screen_attr), static_cast<std::int16_t>(line->frame_attr)});
+    }
+    const WindowTable defaults = WindowTable::built_in();
+    for (const WindowAttrs& entry : defaults.entries())
+        if (!table.lookup(entry.id))
+            table.append(entry);
+    return error;
+}
+
+void load_colours(presentation::WindowServices& services, const std::vector<std::string>& message_files,
+                  const std::string& path) {
+    if (!platform::file_exists(path))
+        return;
+    std::optional<std::string> content = platform::read_text_file(path);
+    std::optional<int> error = content ? read_colour_table(*content, services.table())
+                                       : std::optional<int>(platform::error_file_read);
+    if (error)
+        presentation::report_error(services, message_files, *error);
+}
+
+void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,
+                 const std::string& path) {
+    if (!platform::write_file_atomic(path, colour_file_text(services.table())))
+        presentation::report_error(services, message_files, platform::error_file_write);
+}
+
+}  // namespace shell
