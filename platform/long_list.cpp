@@ -3,7 +3,8 @@
 namespace platform {
 
 LongList::LongList(const LongListRequest& r)
-    : request(r), window(list_window(r.corner, r.title, r.items, r.max_rows)) {
+    : request(r),
+      window(r.geometry ? keep_on_screen(*r.geometry) : list_window(r.corner, r.title, r.items, r.max_rows)) {
     list.items = r.items;
     list.rows = window.height - (r.frame_attr ? 2 : 0);
 }
@@ -33,7 +34,7 @@ std::optional<int> long_list(Desktop& desktop, const LongListRequest& request) {
     LongList state(request);
     int caller = desktop.windows().current_number();
     {
-        WindowGuard guard(desktop, WindowSpec{long_list_window, request.screen_attr, request.frame_attr, request.title,
+        WindowGuard guard(desktop, WindowSpec{request.window_number, request.screen_attr, request.frame_attr, request.title,
                                               state.window.row, state.window.column, state.window.height,
                                               state.window.width});
         run_component(desktop, state, CursorMode::hidden);

@@ -23,6 +23,8 @@ struct LongListRequest {
     Attr frame_attr = attr_normal;
     Point corner;
     int max_rows = 10;  // items visible at once
+    int window_number = long_list_window;
+    std::optional<Rect> geometry;  // a fixed window instead of one sized to the items
 };
 
 struct LongList {

@@ -1,0 +1,96 @@
+#include "platform/file_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/platform/component_bench.hpp"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = (fs::path(VORKEL_BINARY_DIR) / "file_dialog_test").string();
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/sub");
+        for (const char* name : {"b.ASK", "a.ask", "c.SAY", "sub/inner.ASK"})
+            std::ofstream(dir + "/" + name) << "x";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    FileDialogRequest request(const std::string& text) {
+        return FileDialogRequest{{9, 18}, 112, 94, "ask", text, dir};
+    }
+
+    std::string dir;
+};
+
+TEST_F(FileDialogTest, Answers) {
+    struct Row {
+        const char* start;
+        const char* script;
+        std::optional<std::string> result;  // relative to the test directory
+    };
+    const Row rows[] = {
+        {"", "\"family\" Enter", "family.ASK"},
+        {"", "\"x.txt\" Enter", "x.txt"},
+        {"", "\"sub/../q\" Enter", "q.ASK"},
+        {"", "Enter Enter", "a.ask"},                     // empty line: the list of *.ASK
+        {"*.ASK", "Enter Down Enter", "b.ASK"},
+        {"*.ASK", "Enter b F10", "b.ASK"},                // a letter moves in the list
+        {"", "\"sub/*\" Enter Enter", "sub/inner.ASK"},
+        {"", "\"*.zzz\" Enter x C-y \"n\" Enter", "n.ASK"},  // no match: a note, then the line again
+        {"", "Esc", std::nullopt},
+        {"", "Enter Esc", std::nullopt},
+        {"", "\"*.zzz\" Enter Esc", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        ComponentBench bench;
+        std::optional<std::string> result;
+        EXPECT_TRUE(bench.run(row.script, [&] { result = file_name_dialog(bench.desktop, request(row.start)); }))
+            << row.script;
+        if (row.result)
+            EXPECT_EQ(result, dir + "/" + *row.result) << row.script;
+        else
+            EXPECT_EQ(result, std::nullopt) << row.script;
+        EXPECT_TRUE(bench.desktop.windows().numbers().empty()) << row.script;
+    }
+}
+
+TEST_F(FileDialogTest, RefusesNamesOfEightyCharactersOrMore) {
+    std::string name(80 - dir.size() - 1 - 4, 'n');  // dir + "/" + name + ".ASK" is 80 long
+    ComponentBench bench;
+    std::optional<std::string> result;
+    EXPECT_FALSE(bench.run("\"" + name + "\" Enter", [&] { result = file_name_dialog(bench.desktop, request("")); }));
+    EXPECT_NE(bench.shown(10, 10).find("Name too long (80 characters or more)."), std::string::npos);
+    ComponentBench again;
+    EXPECT_TRUE(again.run("\"" + name.substr(1) + "\" Enter", [&] { result = file_name_dialog(again.desktop, request("")); }));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->size(), 79u);
+}
+
+TEST_F(FileDialogTest, ShowsPromptFieldAndList) {
+    ComponentBench bench;
+    EXPECT_FALSE(bench.run("", [&] { file_name_dialog(bench.desktop, request("*.ASK")); }));
+    EXPECT_EQ(bench.shown(9, 11),
+              "                  ┌────────────────────────────────────────────────────────────┐\n"
+              "                  │ File name (.ASK): *.ASK                                    │\n"
+              "                  └────────────────────────────────────────────────────────────┘\n");
+    EXPECT_EQ(bench.backend.screen().cursor, (Point{10, 43}));
+    EXPECT_FALSE(bench.run("Enter", [&] { file_name_dialog(bench.desktop, request("*.ASK")); }));
+    EXPECT_EQ(bench.shown(12, 15),
+              "                  ┌─────────────────────*.ASK──────────────────────┐\n"
+              "                  │ a.ask                                          │\n"
+              "                  │ b.ASK                                          │\n"
+              "                  │                                                │\n");
+    EXPECT_EQ(bench.backend.screen().row_text(21).rfind("                  └─", 0), 0u);
+    EXPECT_EQ(bench.backend.screen().row_text(22), "");
+}
+
+}  // namespace
+}  // namespace platform
