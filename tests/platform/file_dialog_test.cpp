@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = (fs::path(VORKEL_BINARY_DIR) / "file_dialog_test").string();
+        // One directory per test: ctest runs the tests of a binary side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = (fs::path(VORKEL_BINARY_DIR) / ("file_dialog_" + test)).string();
         fs::remove_all(dir);
         fs::create_directories(dir + "/sub");
         for (const char* name : {"b.ASK", "a.ask", "c.SAY", "sub/inner.ASK"})
