@@ -17,19 +17,21 @@ protected:
     void SetUp() override {
         // One directory per test: ctest runs the tests of a binary side by side.
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = (fs::path(VORKEL_BINARY_DIR) / ("file_dialog_" + test)).string();
+        dir = (fs::path(VORKEL_BINARY_DIR) / ("dialog_" + test)).string();
+        made = dir;
         fs::remove_all(dir);
         fs::create_directories(dir + "/sub");
         for (const char* name : {"b.ASK", "a.ask", "c.SAY", "sub/inner.ASK"})
             std::ofstream(dir + "/" + name) << "x";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(made); }
 
     FileDialogRequest request(const std::string& text) {
         return FileDialogRequest{{9, 18}, 112, 94, "ask", text, dir};
     }
 
     std::string dir;
+    std::string made;
 };
 
 TEST_F(FileDialogTest, Answers) {
@@ -65,6 +67,7 @@ TEST_F(FileDialogTest, Answers) {
 }
 
 TEST_F(FileDialogTest, RefusesNamesOfEightyCharactersOrMore) {
+    dir = "/tmp";                                     // names are qualified without touching the disk
     std::string name(80 - dir.size() - 1 - 4, 'n');  // dir + "/" + name + ".ASK" is 80 long
     ComponentBench bench;
     std::optional<std::string> result;
