@@ -1,0 +1,68 @@
+#pragma once
+// The Console of the batch verbs: the current window is stdout, keys and
+// answer lines come from stdin, the Events window is stderr (with --log only),
+// and the interactive callbacks report on stderr instead of opening a view.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "frontend/console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "platform/user_break.hpp"
+
+namespace app {
+
+class BatchConsole : public frontend::Console {
+public:
+    // `messages` is the store the singleton warning and the data-file error
+    // take their pending record from.
+    BatchConsole(frontend::EditMessages& messages, bool log_events);
+    ~BatchConsole() override;
+    BatchConsole(const BatchConsole&) = delete;
+    BatchConsole& operator=(const BatchConsole&) = delete;
+
+    // The text being compiled and its path, for the positions of warnings.
+    void set_source(std::string path, std::string text);
+
+    // Ctrl+C sets the user-break flag instead of ending the program.
+    void install_break_handler();
+    platform::UserBreak& break_state() { return m_break; }
+
+    // Writes buffered stdout output.
+    void flush();
+    // One line on stderr ("\n" added), after flushing stdout so the two
+    // streams keep their order on a shared terminal.
+    void report(std::string_view line);
+
+    void write(std::string_view text) override;
+    void newline() override;
+    frontend::CursorPos cursor() override { return m_cursor; }
+    void set_cursor(frontend::CursorPos pos) override { m_cursor = pos; }
+    frontend::Key read_key() override;
+    std::optional<std::string> read_line() override;
+    const std::atomic<bool>& user_break() override { return m_break.flag; }
+    void log_event(std::string_view text) override;
+    int singleton_prompt() override;
+    void show_search_cue(bool) override {}
+    void show_data_error(std::string_view file_name, std::string_view text, std::string_view message) override;
+
+private:
+    void put(std::string_view text, bool visible_controls, std::string& into);
+
+    frontend::EditMessages& m_messages;
+    bool m_log_events;
+    bool m_stdout_is_terminal;
+    bool m_stderr_is_terminal;
+    std::string m_buffer;
+    frontend::CursorPos m_cursor;
+    std::string m_source_path;
+    std::string m_source_text;
+    platform::UserBreak m_break;
+};
+
+// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
+// DEL, "\x9b" style for the C1 range), for output to a terminal.
+std::string visible_text(std::string_view text);
+
+}  // namespace app
