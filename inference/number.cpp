@@ -1,6 +1,7 @@
 #include "inference/number.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <new>
 #include <stdexcept>
@@ -94,28 +95,49 @@ Limbs sub_mag(Mag a, Mag b) {
     return r;
 }
 
-// Schoolbook product; every partial sum stays below 10^18 + 2 * 10^9.
-Limbs mul_mag(Mag a, Mag b) {
+void poll(const std::atomic<bool>* user_break) {
+    if (user_break && user_break->load(std::memory_order_relaxed))
+        platform::raise(platform::error_user_break);
+}
+
+// Brings 64-bit column sums back to limbs from index `from` on, carrying
+// upward. Column sums stay below 1.7 * 10^19 (see mul_mag), so the carry
+// added to one never overflows.
+void carry_columns(std::vector<std::uint64_t>& columns, std::size_t from) {
+    std::uint64_t carry = 0;
+    for (std::size_t k = from; k < columns.size(); ++k) {
+        std::uint64_t t = columns[k] + carry;
+        columns[k] = t % base;
+        carry = t / base;
+    }
+}
+
+// Schoolbook product on 64-bit columns. A row adds one limb product (below
+// 10^18) to each column without carrying, so the inner loop is a plain
+// multiply-add; the carries are settled after every rows_per_carry rows,
+// while a column holds at most 10^9 + 16 * 10^18.
+Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
     if (a.size == 0 || b.size == 0)
         return {};
     if (a.size < b.size)
         std::swap(a, b);
     reserve_limbs(a.size + b.size);
-    Limbs r(a.size + b.size, 0);
+    constexpr std::size_t rows_per_carry = 16;
+    std::vector<std::uint64_t> columns(a.size + b.size, 0);
     for (std::size_t i = 0; i < b.size; ++i) {
-        std::uint64_t bi = b.data[i];
-        if (bi == 0)
-            continue;
-        std::uint64_t carry = 0;
-        Limb* row = r.data() + i;
-        for (std::size_t j = 0; j < a.size; ++j) {
-            std::uint64_t t = row[j] + bi * a.data[j] + carry;
-            row[j] = Limb(t % base);
-            carry = t / base;
+        const std::uint64_t bi = b.data[i];
+        std::uint64_t* row = columns.data() + i;
+        const Limb* ad = a.data;
+        for (std::size_t j = 0; j < a.size; ++j)
+            row[j] += bi * ad[j];
+        if ((i + 1) % rows_per_carry == 0) {
+            carry_columns(columns, i + 1 - rows_per_carry);
+            poll(user_break);
         }
-        row[a.size] = Limb(carry);
     }
-    return r;
+    if (std::size_t pending = b.size % rows_per_carry; pending != 0)
+        carry_columns(columns, b.size - pending);
+    return Limbs(columns.begin(), columns.end());
 }
 
 // Divides in place by one limb; returns the remainder.
@@ -145,7 +167,7 @@ Limbs scale(Mag a, std::uint64_t factor, std::size_t extra) {
 // Long division of magnitudes (b not zero), the classic algorithm with a
 // normalised divisor: each quotient limb is estimated from the top two limbs of
 // the running remainder and corrected at most twice, plus one rare add-back.
-void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r) {
+void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r, const std::atomic<bool>* user_break) {
     if (compare_mag(a, b) < 0) {
         q.clear();
         r.assign(a.data, a.data + a.size);
@@ -165,6 +187,8 @@ void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r) {
     const std::uint64_t vnext = v[n - 2];
     q.assign(m + 1, 0);
     for (std::size_t j = m + 1; j-- > 0;) {
+        if (j % 64 == 0)
+            poll(user_break);
         std::uint64_t num = std::uint64_t(u[j + n]) * base + u[j + n - 1];
         std::uint64_t qhat = num / vtop;
         std::uint64_t rhat = num % vtop;
@@ -288,18 +312,18 @@ struct NumOps {
         });
     }
 
-    static Num product(const Num& x, const Num& y) {
+    static Num product(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
         const Sign sign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         std::uint64_t p = 0;
         if (!x.m_big && !y.m_big && !__builtin_mul_overflow(x.m_small, y.m_small, &p) && p < Num::small_limit)
             return small(sign, p);
         return guard_memory([&] {
             Limb bx[2], by[2];
-            return from_limbs(sign, mul_mag(view(x, bx), view(y, by)));
+            return from_limbs(sign, mul_mag(view(x, bx), view(y, by), user_break));
         });
     }
 
-    static Division quotient(const Num& x, const Num& y) {
+    static Division quotient(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
         const Sign qsign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         const Sign rsign = x.m_sign;
         if (!x.m_big && !y.m_big)
@@ -307,7 +331,7 @@ struct NumOps {
         return guard_memory([&] {
             Limb bx[2], by[2];
             Limbs q, r;
-            divmod_mag(view(x, bx), view(y, by), q, r);
+            divmod_mag(view(x, bx), view(y, by), q, r, user_break);
             return Division{from_limbs(qsign, std::move(q)), from_limbs(rsign, std::move(r))};
         });
     }
@@ -421,11 +445,13 @@ Num add(const Num& x, const Num& y) { return NumOps::combine(x, y.sign(), y); }
 
 Num subtract(const Num& x, const Num& y) { return NumOps::combine(x, flip(y.sign()), y); }
 
-Num multiply(const Num& x, const Num& y) { return NumOps::product(x, y); }
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+    return NumOps::product(x, y, user_break);
+}
 
-Division divide(const Num& x, const Num& y) {
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
     vorkel_assert(!y.is_zero());
-    return NumOps::quotient(x, y);
+    return NumOps::quotient(x, y, user_break);
 }
 
 bool less(const Num& x, const Num& y) {

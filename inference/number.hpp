@@ -10,6 +10,7 @@
 // limb block shared by all copies (the count is not atomic: a Num belongs to
 // one thread).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -100,15 +101,18 @@ private:
 
 // Signed results exactly as the digit-list rules give them, signs of zeros included.
 // Operations on large magnitudes raise platform::Error{error_out_of_memory} when
-// memory runs out.
+// memory runs out. Products and quotients of long numbers take time quadratic
+// in their length; they poll `user_break` as they go and raise
+// platform::Error{error_user_break} when it is set.
 Num add(const Num& x, const Num& y);
 Num subtract(const Num& x, const Num& y);
-Num multiply(const Num& x, const Num& y);
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
 struct Division {
     Num quotient;
     Num remainder;
 };
-Division divide(const Num& x, const Num& y);  // y not zero; truncates toward zero
+// y not zero; truncates toward zero
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
 bool less(const Num& x, const Num& y);        // zeros compare equal whatever their signs
 bool equal(const Num& x, const Num& y);       // both zero, or same sign and magnitude
 Num negate(const Num& x);

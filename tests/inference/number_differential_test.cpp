@@ -28,6 +28,15 @@ public:
         return reference::joined({pick(2) == 1 ? "-" : "", magnitude});
     }
 
+    // A signed value of 17 to 50 limbs: long enough that a product settles
+    // its column carries more than once. Some are runs of nines, which carry
+    // all the way.
+    std::string next_long() {
+        std::size_t length = 150 + pick(300);
+        std::string magnitude = pick(4) == 0 ? std::string(length, '9') : random_digits(length);
+        return reference::joined({pick(2) == 1 ? "-" : "", magnitude});
+    }
+
 private:
     std::uint64_t pick(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(m_random); }
 
@@ -147,6 +156,15 @@ TEST(NumberDifferential, ConstructedQuotientsMatchTheDigitLists) {
         r.digits = reference::divide_digits(r.digits, y.digits).second;
         reference::Number x = reference::add(reference::mul(y, q), r);
         ASSERT_TRUE(same_results(reference::text_of(x), ys));
+    }
+}
+
+TEST(NumberDifferential, LongOperandsMatchTheDigitLists) {
+    OperandSource source(4242);
+    for (int i = 0; i < 40; ++i) {
+        std::string x = source.next_long(), y = i % 4 == 0 ? source.next() : source.next_long();
+        ASSERT_TRUE(same_results(x, y));
+        ASSERT_TRUE(same_results(y, x));
     }
 }
 

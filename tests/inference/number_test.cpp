@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "digit_list_reference.hpp"
 #include "inference/number.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -244,6 +246,27 @@ TEST(NumberHuge, HundredThousandDigitProductAndQuotient) {
     inference::Division d = inference::divide(inference::add(square, Num::from_int(-5)), nines);
     EXPECT_EQ(d.quotient.to_text(), reference::joined({"-", repeat('9', n)}));
     EXPECT_EQ(d.remainder.to_text(), "-5");
+}
+
+// Long products and quotients take a while; a pending user break ends them.
+TEST(NumberHuge, UserBreakEndsLongProductsAndQuotients) {
+    Num x = num(repeat('7', 20000));
+    Num y = num(repeat('3', 10000));
+    std::atomic<bool> user_break{true};
+    auto raised = [](auto&& operation) {
+        try {
+            operation();
+        } catch (const platform::Error& e) {
+            return e.number;
+        }
+        return -1;
+    };
+    EXPECT_EQ(raised([&] { inference::multiply(x, y, &user_break); }), int(platform::error_user_break));
+    EXPECT_EQ(raised([&] { inference::divide(x, y, &user_break); }), int(platform::error_user_break));
+    user_break = false;
+    inference::Division d = inference::divide(inference::multiply(x, y, &user_break), y, &user_break);
+    EXPECT_TRUE(inference::identical(d.quotient, x));
+    EXPECT_TRUE(d.remainder.is_zero());
 }
 
 }  // namespace
