@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "platform/error.hpp"
 
@@ -100,6 +101,14 @@ bool Scanner::run() {
     if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         platform::raise(platform::error_integer_overflow);
     m_tokens.clear();
+    // Room for the most tokens the text can hold (one per character), so the
+    // list never moves while it fills; pages reserved but not used are never
+    // touched. When that much address space is refused, a quarter of it.
+    try {
+        m_tokens.reserve(m_text.size() + 1);
+    } catch (const std::bad_alloc&) {
+        m_tokens.reserve(m_text.size() / 4 + 1);
+    }
     for (;;) {
         skip_layout();
         if (at_end(m_pos))
@@ -225,11 +234,19 @@ bool Scanner::read_keyword() {
 }
 
 // The identifier from m_pos to `end`, its first `keep` characters as written
-// and the rest folded to lower case, copied into the arena.
+// and the rest folded to lower case. Already folded names point into the
+// text; the others are folded into the arena.
 void Scanner::read_identifier(TokenKind kind, std::size_t keep, std::size_t end) {
     std::size_t length = end - m_pos;
-    char* out = static_cast<char*>(m_arena.allocate(length, 1));
     const char* in = m_text.data() + m_pos;
+    std::size_t first_upper = keep;
+    while (first_upper < length && !has_class(in[first_upper], class_upper))
+        ++first_upper;
+    if (first_upper == length) {
+        push(kind, length, std::string_view(in, length));
+        return;
+    }
+    char* out = static_cast<char*>(m_arena.allocate(length, 1));
     for (std::size_t i = 0; i < length; ++i)
         out[i] = i < keep ? in[i] : fold(in[i]);
     push(kind, length, std::string_view(out, length));
@@ -243,7 +260,7 @@ void Scanner::read_number() {
     std::size_t first = m_pos;
     while (first + 1 < end && m_text[first] == '0')
         ++first;
-    push(TokenKind::num, end - m_pos, m_arena.copy(m_text.substr(first, end - first)));
+    push(TokenKind::num, end - m_pos, m_text.substr(first, end - first));
 }
 
 // string -> '"' { char | '\' ( '\' | '"' | 't' | 'n' | 'r' ) } '"'
@@ -270,7 +287,9 @@ bool Scanner::read_string() {
     std::size_t close = i;
     std::size_t length = close - m_pos - 1 - escapes;
     std::string_view contents;
-    if (length > 0) {
+    if (escapes == 0) {
+        contents = m_text.substr(m_pos + 1, length);
+    } else {
         char* out = static_cast<char*>(m_arena.allocate(length, 1));
         std::size_t o = 0;
         for (std::size_t j = m_pos + 1; j < close; ++j) {

@@ -11,9 +11,10 @@
 
 namespace frontend {
 
-// Scans the whole text from offset 0. On success fills `tokens` (texts of
-// names, variables and strings point into `arena` or into `text`, which must
-// outlive them) and returns true. On failure records "Unacceptable input." or
+// Scans the whole text from offset 0. On success fills `tokens` and returns
+// true. Token texts point into `text` where it holds them as they are, and
+// into `arena` where folding or escapes changed them; both must outlive the
+// tokens. On failure records "Unacceptable input." or
 // "Not a <keyword>." with its offset through messages.set() and returns false.
 // Polls `user_break` now and then on long texts and raises
 // platform::Error{error_user_break} when it is set.

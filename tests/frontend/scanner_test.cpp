@@ -204,16 +204,22 @@ TEST(Scanner, FailureReplacesAnEarlierRecord) {
     EXPECT_EQ(messages.peek()->position.value, 3);
 }
 
-TEST(Scanner, NamesLiveInTheArenaNotInTheText) {
+TEST(Scanner, ChangedTextsLiveInTheArenaTheOthersInTheText) {
     TokenList tokens;
     Arena arena;
     EditMessages messages;
-    {
-        std::string text = "Hello wORLD \"s\" 42";
-        ASSERT_TRUE(scan_text(text, tokens, arena, messages));
-        text.assign(text.size(), 'z');
-    }
-    EXPECT_EQ(render(tokens), "var(Hello)@0 fun(world)@6 str(s)@12 num(42)@16");
+    std::string text = "Hello wORLD \"a\\tb\" plain \"as is\" 42";
+    ASSERT_TRUE(scan_text(text, tokens, arena, messages));
+    EXPECT_EQ(render(tokens), "var(Hello)@0 fun(world)@6 str(a\tb)@12 fun(plain)@19 str(as is)@25 num(42)@33");
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto in_text = [&](const Token& t) { return t.text.data() >= begin && t.text.data() < end; };
+    EXPECT_TRUE(in_text(tokens[0]));
+    EXPECT_FALSE(in_text(tokens[1]));
+    EXPECT_FALSE(in_text(tokens[2]));
+    EXPECT_TRUE(in_text(tokens[3]));
+    EXPECT_TRUE(in_text(tokens[4]));
+    EXPECT_TRUE(in_text(tokens[5]));
 }
 
 TEST(Scanner, UserBreakIsPolledOnLongTexts) {
