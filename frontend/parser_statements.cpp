@@ -1,0 +1,302 @@
+// The top of the parser: descriptions (directives, maps, topics, paragraphs of
+// rules), questions, external claims, and the public entry points.
+
+#include "frontend/message_text.hpp"
+#include "frontend/parser_core.hpp"
+
+namespace frontend {
+
+// description -> { statement } (leftover check)
+bool Parser::description() {
+    m_switches = WarnSwitches{};
+    while (true) {
+        poll_break();
+        Mark start = mark();
+        if (!statement()) {
+            restore(start);
+            break;
+        }
+    }
+    if (m_pos < m_tokens.size()) {
+        leftover_check();
+        return false;
+    }
+    return true;
+}
+
+void Parser::leftover_check() {
+    m_ctx.messages.add(m_ctx.console, "Non-parsed (leftover) characters.", here());
+}
+
+// statement -> directive | map_statement | topic_declaration | paragraph
+bool Parser::statement() {
+    Mark start = mark();
+    if (directive())
+        return true;
+    restore(start);
+    if (map_statement())
+        return true;
+    restore(start);
+    if (topic_declaration())
+        return true;
+    restore(start);
+    return paragraph();
+}
+
+// directive -> $warn_singleton_variables | $no_warn_singleton_variables
+//            | $warn_dummyvars | $no_warn_dummyvars
+bool Parser::directive() {
+    if (test_keyword(Keyword::warn_singleton_variables_))
+        m_switches.singleton_variables = true;
+    else if (test_keyword(Keyword::no_warn_singleton_variables_))
+        m_switches.singleton_variables = false;
+    else if (test_keyword(Keyword::warn_dummyvars_))
+        m_switches.dummyvars = true;
+    else if (test_keyword(Keyword::no_warn_dummyvars_))
+        m_switches.dummyvars = false;
+    else
+        return false;
+    return true;
+}
+
+// map_statement -> '$map' '!' name '-' '>' mapping
+bool Parser::map_statement() {
+    if (!test_keyword(Keyword::map_))
+        return false;
+    std::optional<Offset> bang = test_punct(Punct::bang_);
+    const Token* name_token = bang ? test_kind(TokenKind::fun) : nullptr;
+    if (!name_token) {
+        if (bang)
+            --m_pos;
+        report_expected("<logo>");
+        return false;
+    }
+    std::string_view name = intern(name_token->text);
+    if (!test_arrow()) {
+        report_expected("->");
+        return false;
+    }
+    Mark before_mapping = mark();
+    std::optional<Mapping> map = mapping();
+    if (!map) {
+        restore(before_mapping);
+        report_expected("<mapping>");
+        return false;
+    }
+    const inference::MapEntry* stored = m_ctx.kb.find_logo(name);
+    inference::MapEntry entry{*bang, name, *map};
+    if (!stored) {
+        m_ctx.kb.add_logo(entry);
+    } else if (stored->mapping.kind == MappingKind::nil_mapping) {
+        m_ctx.kb.replace_logo(entry);
+    } else {
+        set_message("<logo> already in use: " + text_of_logo_name(name), *bang);
+        return false;
+    }
+    return true;
+}
+
+// verb -> '@' name ; reports "<verb> expected." when absent
+std::optional<std::string_view> Parser::verb_name(Offset& position) {
+    std::size_t start = m_pos;
+    std::optional<Offset> at = test_punct(Punct::at_);
+    const Token* name_token = at ? test_kind(TokenKind::fun) : nullptr;
+    if (!name_token) {
+        m_pos = start;
+        report_expected("<verb>");
+        return std::nullopt;
+    }
+    position = *at;
+    return intern(name_token->text);
+}
+
+// topic_declaration -> '$topic' verb [ logo_list ] [ '-' '>' string ]
+bool Parser::topic_declaration() {
+    if (!test_keyword(Keyword::topic_))
+        return false;
+    Offset position;
+    std::optional<std::string_view> verb = verb_name(position);
+    if (!verb)
+        return false;
+    std::optional<LogoList> logos = logo_list();
+    if (!logos)
+        return false;
+    Paragraph para;
+    if (test_arrow()) {
+        const Token* file = test_kind(TokenKind::str);
+        if (!file) {
+            report_expected("<quote>");
+            return false;
+        }
+        para.kind = ParagraphKind::filename;
+        para.filename = copy_text(file->text);
+    }
+    if (m_ctx.kb.find_topic(*verb)) {
+        set_message("<verb> already declared: " + text_of_verb_name(*verb), position);
+        return false;
+    }
+    m_ctx.kb.add_topic(inference::TopicEntry{position, *verb, *logos, para});
+    return true;
+}
+
+// paragraph -> '$para' verb { rule } '$end_para'
+bool Parser::paragraph() {
+    if (!test_keyword(Keyword::para_))
+        return false;
+    Offset position;
+    std::optional<std::string_view> verb = verb_name(position);
+    if (!verb)
+        return false;
+    const inference::TopicEntry* topic = m_ctx.kb.find_topic(*verb);
+    const char* fault = nullptr;
+    if (!topic)
+        fault = "<topic> never declared: ";
+    else if (topic->paragraph.kind == ParagraphKind::filename)
+        fault = "<paragraph> already assigned to external file: ";
+    else if (topic->paragraph.kind == ParagraphKind::content)
+        fault = "<paragraph> already asserted: ";
+    if (fault) {
+        set_message(fault + text_of_verb_name(*verb), position);
+        return false;
+    }
+    LogoList logos = topic->logos;
+    std::vector<Rule> rules;
+    while (at_keyword(Keyword::rule_)) {
+        poll_break();
+        Mark start = mark();
+        if (!rule(*verb, logos, rules)) {
+            restore(start);
+            break;
+        }
+    }
+    if (!expect_keyword(Keyword::para_end_))
+        return false;
+    Paragraph para{ParagraphKind::content, m_arena.copy(rules), {}};
+    m_ctx.kb.replace_topic(inference::TopicEntry{position, *verb, logos, para});
+    return true;
+}
+
+// head -> '@' Verb arguments
+std::optional<Claim> Parser::head(std::string_view verb, LogoList logos) {
+    std::size_t start = m_pos;
+    const Token* name_token = test_punct(Punct::at_) ? test_kind(TokenKind::fun) : nullptr;
+    if (!name_token || name_token->text != verb) {
+        m_pos = start;
+        report_expected(text_of_verb_name(verb));
+        return std::nullopt;
+    }
+    std::optional<ObjectList> args = arguments(logos);
+    if (!args)
+        return std::nullopt;
+    return Claim{verb, *args};
+}
+
+// rule -> '$rule' head [ goal_list ] '.'   (then the singleton check)
+bool Parser::rule(std::string_view verb, LogoList logos, std::vector<Rule>& rules) {
+    if (!test_keyword(Keyword::rule_))
+        return false;
+    ParseState state;
+    VarTable table(state);
+    m_vars = &table;
+    std::optional<Claim> claim = head(verb, logos);
+    std::optional<GoalList> body;
+    bool ok = claim && (body = goal_list()) && expect_punct(Punct::period_) && singleton_check();
+    m_vars = nullptr;
+    if (!ok)
+        return false;
+    rules.push_back(Rule{*claim, *body});
+    return true;
+}
+
+// question -> goal_list '.' (leftover check)
+bool Parser::question() {
+    ParseState state;
+    VarTable table(state);
+    m_vars = &table;
+    std::optional<GoalList> goals = goal_list();
+    bool ok = goals && expect_punct(Punct::period_);
+    m_vars = nullptr;
+    if (!ok)
+        return false;
+    if (m_pos < m_tokens.size()) {
+        leftover_check();
+        return false;
+    }
+    m_ctx.kb.set_question(*goals);
+    return true;
+}
+
+std::optional<Claim> Parser::external_claim(std::string_view verb, LogoList logos) {
+    ParseState state;
+    VarTable table(state);
+    m_vars = &table;
+    std::optional<Claim> claim = head(intern(verb), logos);
+    m_vars = nullptr;
+    return claim;
+}
+
+std::optional<Object> Parser::object_entry(const Logo& logo, ParseState& state) {
+    VarTable table(state);
+    m_vars = &table;
+    std::optional<Object> result = parse_object(logo);
+    m_vars = nullptr;
+    return result;
+}
+
+// ---- public entry points ----------------------------------------------------------
+
+bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                       EditMessages& messages, Console& console,
+                       const std::atomic<bool>* user_break) {
+    kb.clear_description();
+    ParseContext ctx{kb, messages, console, kb.description_arena(), user_break};
+    Parser parser(tokens, ctx);
+    try {
+        return parser.description();
+    } catch (const ParseAbandoned&) {
+        return false;
+    }
+}
+
+bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                    EditMessages& messages, Console& console,
+                    const std::atomic<bool>* user_break) {
+    kb.clear_question();
+    ParseContext ctx{kb, messages, console, kb.question_arena(), user_break};
+    Parser parser(tokens, ctx);
+    try {
+        return parser.question();
+    } catch (const ParseAbandoned&) {
+        return false;
+    }
+}
+
+std::optional<ClaimRead> parse_external_claim(std::span<const Token> tokens, std::string_view verb,
+                                              LogoList logos, ParseContext& ctx) {
+    Parser parser(tokens, ctx);
+    try {
+        std::optional<Claim> claim = parser.external_claim(verb, logos);
+        if (!claim)
+            return std::nullopt;
+        return ClaimRead{*claim, parser.consumed()};
+    } catch (const ParseAbandoned&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ObjectRead> parse_object(std::span<const Token> tokens, const Logo& logo,
+                                       ParseState& state, ParseContext& ctx) {
+    ParseState work = state;
+    Parser parser(tokens, ctx);
+    try {
+        std::optional<Object> object = parser.object_entry(logo, work);
+        if (!object)
+            return std::nullopt;
+        state = std::move(work);
+        return ObjectRead{*object, parser.consumed()};
+    } catch (const ParseAbandoned&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace frontend
