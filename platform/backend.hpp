@@ -5,8 +5,11 @@
 // this interface includes curses.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/keys.hpp"
+#include "platform/process.hpp"
 #include "platform/screen.hpp"
 #include "platform/user_break.hpp"
 
@@ -34,6 +37,11 @@ public:
     // Runs the user's interactive shell and comes back to the program; false
     // when it could not be started.
     virtual bool run_shell() = 0;
+    // Hands the terminal to another program (no shell: platform/process.hpp)
+    // until it ends, then takes it back; the next present() redraws all.
+    // The exit status, or nullopt when it could not be started. A backend
+    // without a terminal just runs it.
+    virtual std::optional<int> run_program(const std::vector<std::string>& argv) { return run_process(argv); }
     // Clears the terminal (the last thing at exit).
     virtual void clear_terminal() = 0;
 };

@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t undo_byte_limit = 32u << 20;
 constexpr std::size_t undo_change_limit = 20000;
 
-int advance_column(int column, unsigned char byte) {
+
+int advance_column(int tab_width, int column, unsigned char byte) {
     if (byte == '\t')
         return column + tab_width - column % tab_width;
     return column + 1;
@@ -29,7 +30,8 @@ unsigned char fold_case(unsigned char byte) {
 
 }  // namespace
 
-TextBuffer::TextBuffer(std::string text) : m_text(std::move(text)) {
+TextBuffer::TextBuffer(std::string text, int tab_width)
+    : m_text(std::move(text)), m_tab_width(tab_width > 0 && tab_width <= 32 ? tab_width : default_tab_width) {
     m_line_starts.push_back(0);
     update_lines(0, 0, m_text);
 }
@@ -62,7 +64,7 @@ LineColumn TextBuffer::position(std::size_t offset) const {
     std::size_t line = line_of(offset);
     int column = 0;
     for (std::size_t i = m_line_starts[line]; i < offset; ++i)
-        column = advance_column(column, static_cast<unsigned char>(m_text[i]));
+        column = advance_column(m_tab_width, column, static_cast<unsigned char>(m_text[i]));
     return LineColumn{line, column};
 }
 
@@ -71,7 +73,7 @@ std::size_t TextBuffer::offset_at(std::size_t line, int column) const {
     std::size_t end = line_end(line);
     int at = 0;
     for (std::size_t i = line_start(line); i < end; ++i) {
-        int next = advance_column(at, static_cast<unsigned char>(m_text[i]));
+        int next = advance_column(m_tab_width, at, static_cast<unsigned char>(m_text[i]));
         if (next > column)
             return i;
         at = next;
@@ -211,7 +213,7 @@ void TextBuffer::split_line() {
     begin_step();
     std::size_t start = line_start(line_of(m_cursor));
     std::size_t indent_end = start;
-    while (indent_end < m_cursor && (m_text[indent_end] == ' ' || m_text[indent_end] == '\t'))
+    while (auto_indent && indent_end < m_cursor && (m_text[indent_end] == ' ' || m_text[indent_end] == '\t'))
         ++indent_end;
     std::string inserted = "\n" + m_text.substr(start, indent_end - start);
     replace(m_cursor, 0, inserted, true);
@@ -222,7 +224,7 @@ void TextBuffer::split_line() {
 void TextBuffer::insert_tab() {
     begin_step();
     int column = position(m_cursor).column;
-    std::string blanks(static_cast<std::size_t>(tab_width - column % tab_width), ' ');
+    std::string blanks(static_cast<std::size_t>(m_tab_width - column % m_tab_width), ' ');
     replace(m_cursor, 0, blanks, true);
     m_cursor += blanks.size();
     remember_column();

@@ -6,7 +6,7 @@
 //
 // Offsets are byte offsets into the text, 0 .. size(). Lines are counted from
 // 0; a column is a display column from 0, where a tab byte reaches the next
-// multiple of tab_width and every other byte takes one cell.
+// multiple of the tab width and every other byte takes one cell.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@
 
 namespace platform {
 
-constexpr int tab_width = 8;
+constexpr int default_tab_width = 8;
 
 struct LineColumn {
     std::size_t line = 0;
@@ -36,7 +36,7 @@ struct TextRange {
 
 class TextBuffer {
 public:
-    explicit TextBuffer(std::string text = {});
+    explicit TextBuffer(std::string text = {}, int tab_width = default_tab_width);
 
     const std::string& text() const { return m_text; }
     std::size_t size() const { return m_text.size(); }
@@ -48,6 +48,10 @@ public:
 
     bool overwrite() const { return m_overwrite; }
     void toggle_overwrite() { m_overwrite = !m_overwrite; }
+    void set_overwrite(bool on) { m_overwrite = on; }
+    int tab_width() const { return m_tab_width; }
+    // Whether Enter repeats the indentation of the line (on by default).
+    bool auto_indent = true;
 
     // ---- lines and columns ----
     std::size_t line_count() const { return m_line_starts.size(); }
@@ -77,8 +81,9 @@ public:
     // A typed byte: inserted, or in overwrite mode put over the byte under
     // the cursor (never over a line break).
     void type_byte(unsigned char byte);
-    // Breaks the line at the cursor; the new line starts with the blanks and
-    // tabs that lead the old one (as far as they lie before the cursor).
+    // Breaks the line at the cursor; with auto_indent the new line starts with
+    // the blanks and tabs that lead the old one (as far as they lie before
+    // the cursor).
     void split_line();
     // Blanks up to the next tab stop.
     void insert_tab();
@@ -142,6 +147,7 @@ private:
 
     std::string m_text;
     std::vector<std::size_t> m_line_starts;
+    int m_tab_width;
     std::size_t m_cursor = 0;
     int m_goal_column = 0;
     bool m_overwrite = false;
