@@ -9,8 +9,8 @@ constexpr int palette_width = 16 + 2;
 
 int wrap(int value, int count) { return ((value % count) + count) % count; }
 
-void apply(WindowStack& windows, ColourTarget target, Attr attr) {
-    if (target == ColourTarget::frame)
+void apply(WindowStack& windows, ColourPart target, Attr attr) {
+    if (target == ColourPart::frame)
         windows.set_frame_attr(attr);
     else
         windows.set_screen_attr(attr);
@@ -18,9 +18,9 @@ void apply(WindowStack& windows, ColourTarget target, Attr attr) {
 
 }  // namespace
 
-ColourChooser::ColourChooser(ColourTarget t, int window, Attr old_attr)
+ColourChooser::ColourChooser(ColourPart t, int window, Attr old_attr)
     : target(t), target_window(window), old(old_attr), chosen(static_cast<Attr>(old_attr & 0x7f)) {
-    if (target == ColourTarget::frame && chosen == 0)
+    if (target == ColourPart::frame && chosen == 0)
         chosen = 1;
 }
 
@@ -47,7 +47,7 @@ void ColourChooser::step(int foreground, int background) {
         fg = wrap(fg + foreground, 16);
         bg = wrap(bg + background, 8);
         chosen = static_cast<Attr>(bg << 4 | fg);
-        if (!(target == ColourTarget::frame && chosen == 0))
+        if (!(target == ColourPart::frame && chosen == 0))
             return;
         if (foreground == 0 && background == 0)
             foreground = 1;
@@ -93,14 +93,14 @@ void ColourChooser::draw(Desktop& desktop) {
     windows.set_cursor({(chosen >> 4) & 0x07, chosen & 0x0f});
 }
 
-Attr choose_colour(Desktop& desktop, ColourTarget target) {
+Attr choose_colour(Desktop& desktop, ColourPart target) {
     WindowStack& windows = desktop.windows();
     const Window* window = windows.current();
     if (!window)
         return 0;
     int number = window->number();
-    Attr old = target == ColourTarget::frame ? window->frame_attr() : window->screen_attr();
-    if (target == ColourTarget::frame && !window->framed())
+    Attr old = target == ColourPart::frame ? window->frame_attr() : window->screen_attr();
+    if (target == ColourPart::frame && !window->framed())
         return old;
     Rect place = palette_place(window->outer());
     ColourChooser chooser(target, number, old);
@@ -113,7 +113,7 @@ Attr choose_colour(Desktop& desktop, ColourTarget target) {
     Attr result = chooser.accepted ? chooser.chosen : old;
     apply(windows, target, result);
     const Window* after = windows.current();
-    return target == ColourTarget::frame ? after->frame_attr() : after->screen_attr();
+    return target == ColourPart::frame ? after->frame_attr() : after->screen_attr();
 }
 
 }  // namespace platform

@@ -16,15 +16,15 @@ namespace platform {
 
 constexpr int colour_chooser_window = 81;
 
-enum class ColourTarget { frame, interior };
+enum class ColourPart { frame, interior };
 
 struct ColourChooser {
-    ColourChooser(ColourTarget target, int target_window, Attr old);
+    ColourChooser(ColourPart part, int target_window, Attr old);
 
     void draw(Desktop& desktop);
     KeyResult handle_key(Key key);
 
-    ColourTarget target;
+    ColourPart part;
     int target_window;
     Attr old;
     Attr chosen;          // blink is not offered: 0 .. 127
@@ -40,6 +40,6 @@ Rect palette_place(Rect window);
 
 // Runs the chooser on the current window; its attribute as it is afterwards
 // (also readable from the window itself).
-Attr choose_colour(Desktop& desktop, ColourTarget target);
+Attr choose_colour(Desktop& desktop, ColourPart part);
 
 }  // namespace platform

@@ -11,26 +11,26 @@ WindowSpec dialog(Attr screen, Attr frame) { return WindowSpec{10, screen, frame
 
 TEST(ColourChooser, Choices) {
     struct Row {
-        ColourTarget target;
+        ColourPart target;
         Attr screen, frame;
         const char* script;
         Attr result;
     };
     const Row rows[] = {
-        {ColourTarget::frame, 112, 26, "Enter", 26},
-        {ColourTarget::frame, 112, 26, "Right F10", 27},
-        {ColourTarget::frame, 112, 26, "Down Enter", 42},
-        {ColourTarget::frame, 112, 26, "Up Up Enter", 0x70 | 10},     // 1 -> 0 -> 7
-        {ColourTarget::frame, 112, 26, "Right Right Esc", 26},
-        {ColourTarget::frame, 112, 1, "Left Enter", 15},               // black on black is passed over
-        {ColourTarget::frame, 112, 16, "Left Enter", 31},           
-        {ColourTarget::frame, 112, 0x9e, "Esc", 0x9e},                 // Esc keeps a blinking colour
-        {ColourTarget::frame, 112, 0x9e, "Enter", 0x1e},
-        {ColourTarget::interior, 112, 26, "Left Enter", 127},
-        {ColourTarget::interior, 112, 26, "Home PgDn Enter", 0x70},
-        {ColourTarget::interior, 112, 26, "End PgUp Enter", 0x0f},
-        {ColourTarget::interior, 112, 26, "Down Down Esc", 112},
-        {ColourTarget::interior, 0, 26, "Left Enter", 15},             // black on black is a fine interior
+        {ColourPart::frame, 112, 26, "Enter", 26},
+        {ColourPart::frame, 112, 26, "Right F10", 27},
+        {ColourPart::frame, 112, 26, "Down Enter", 42},
+        {ColourPart::frame, 112, 26, "Up Up Enter", 0x70 | 10},     // 1 -> 0 -> 7
+        {ColourPart::frame, 112, 26, "Right Right Esc", 26},
+        {ColourPart::frame, 112, 1, "Left Enter", 15},               // black on black is passed over
+        {ColourPart::frame, 112, 16, "Left Enter", 31},           
+        {ColourPart::frame, 112, 0x9e, "Esc", 0x9e},                 // Esc keeps a blinking colour
+        {ColourPart::frame, 112, 0x9e, "Enter", 0x1e},
+        {ColourPart::interior, 112, 26, "Left Enter", 127},
+        {ColourPart::interior, 112, 26, "Home PgDn Enter", 0x70},
+        {ColourPart::interior, 112, 26, "End PgUp Enter", 0x0f},
+        {ColourPart::interior, 112, 26, "Down Down Esc", 112},
+        {ColourPart::interior, 0, 26, "Left Enter", 15},             // black on black is a fine interior
     };
     for (const Row& row : rows) {
         ComponentBench bench;
@@ -41,7 +41,7 @@ TEST(ColourChooser, Choices) {
         const Window* window = bench.desktop.windows().current();
         ASSERT_TRUE(window);
         EXPECT_EQ(window->number(), 10);
-        EXPECT_EQ(row.target == ColourTarget::frame ? window->frame_attr() : window->screen_attr(), row.result);
+        EXPECT_EQ(row.target == ColourPart::frame ? window->frame_attr() : window->screen_attr(), row.result);
         EXPECT_EQ(bench.desktop.windows().numbers(), std::vector<int>{10});
     }
 }
@@ -49,7 +49,7 @@ TEST(ColourChooser, Choices) {
 TEST(ColourChooser, ShowsEachChoiceAtOnce) {
     ComponentBench bench;
     bench.desktop.windows().make(dialog(112, 26));
-    EXPECT_FALSE(bench.run("Right Down", [&] { choose_colour(bench.desktop, ColourTarget::frame); }));
+    EXPECT_FALSE(bench.run("Right Down", [&] { choose_colour(bench.desktop, ColourPart::frame); }));
     const Screen& screen = bench.backend.screen();
     EXPECT_EQ(screen.at({5, 30}).attr, 0x2b);  // the dialog's frame in the choice
     EXPECT_EQ(screen.at({14, 69}).attr, 0x2b);
@@ -82,7 +82,7 @@ TEST(ColourChooser, PaletteFindsRoom) {
 TEST(ColourChooser, AWindowWithoutFrameHasNoFrameColour) {
     ComponentBench bench;
     bench.desktop.windows().make(dialog(112, 0));
-    EXPECT_TRUE(bench.run("", [&] { EXPECT_EQ(choose_colour(bench.desktop, ColourTarget::frame), 0); }));
+    EXPECT_TRUE(bench.run("", [&] { EXPECT_EQ(choose_colour(bench.desktop, ColourPart::frame), 0); }));
 }
 
 }  // namespace
