@@ -9,8 +9,8 @@ constexpr int palette_width = 16 + 2;
 
 int wrap(int value, int count) { return ((value % count) + count) % count; }
 
-void apply(WindowStack& windows, ColourPart target, Attr attr) {
-    if (target == ColourPart::frame)
+void apply(WindowStack& windows, ColourPart part, Attr attr) {
+    if (part == ColourPart::frame)
         windows.set_frame_attr(attr);
     else
         windows.set_screen_attr(attr);
@@ -19,8 +19,8 @@ void apply(WindowStack& windows, ColourPart target, Attr attr) {
 }  // namespace
 
 ColourChooser::ColourChooser(ColourPart t, int window, Attr old_attr)
-    : target(t), target_window(window), old(old_attr), chosen(static_cast<Attr>(old_attr & 0x7f)) {
-    if (target == ColourPart::frame && chosen == 0)
+    : part(t), target_window(window), old(old_attr), chosen(static_cast<Attr>(old_attr & 0x7f)) {
+    if (part == ColourPart::frame && chosen == 0)
         chosen = 1;
 }
 
@@ -47,7 +47,7 @@ void ColourChooser::step(int foreground, int background) {
         fg = wrap(fg + foreground, 16);
         bg = wrap(bg + background, 8);
         chosen = static_cast<Attr>(bg << 4 | fg);
-        if (!(target == ColourPart::frame && chosen == 0))
+        if (!(part == ColourPart::frame && chosen == 0))
             return;
         if (foreground == 0 && background == 0)
             foreground = 1;
@@ -81,7 +81,7 @@ KeyResult ColourChooser::handle_key(Key key) {
 void ColourChooser::draw(Desktop& desktop) {
     WindowStack& windows = desktop.windows();
     if (windows.select(target_window))
-        apply(windows, target, chosen);
+        apply(windows, part, chosen);
     windows.select(colour_chooser_window);
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
@@ -93,17 +93,17 @@ void ColourChooser::draw(Desktop& desktop) {
     windows.set_cursor({(chosen >> 4) & 0x07, chosen & 0x0f});
 }
 
-Attr choose_colour(Desktop& desktop, ColourPart target) {
+Attr choose_colour(Desktop& desktop, ColourPart part) {
     WindowStack& windows = desktop.windows();
     const Window* window = windows.current();
     if (!window)
         return 0;
     int number = window->number();
-    Attr old = target == ColourPart::frame ? window->frame_attr() : window->screen_attr();
-    if (target == ColourPart::frame && !window->framed())
+    Attr old = part == ColourPart::frame ? window->frame_attr() : window->screen_attr();
+    if (part == ColourPart::frame && !window->framed())
         return old;
     Rect place = palette_place(window->outer());
-    ColourChooser chooser(target, number, old);
+    ColourChooser chooser(part, number, old);
     {
         WindowGuard guard(desktop, WindowSpec{colour_chooser_window, window->screen_attr(), window->frame_attr() ? window->frame_attr() : attr_normal,
                                               "", place.row, place.column, place.height, place.width});
@@ -111,9 +111,9 @@ Attr choose_colour(Desktop& desktop, ColourPart target) {
     }
     windows.select(number);
     Attr result = chooser.accepted ? chooser.chosen : old;
-    apply(windows, target, result);
+    apply(windows, part, result);
     const Window* after = windows.current();
-    return target == ColourPart::frame ? after->frame_attr() : after->screen_attr();
+    return part == ColourPart::frame ? after->frame_attr() : after->screen_attr();
 }
 
 }  // namespace platform
