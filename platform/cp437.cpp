@@ -121,4 +121,25 @@ PlainGlyph cp437_plain(unsigned char byte) {
     }
 }
 
+std::string visible_bytes(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (b == '\n' || b == '\t') {
+            out += c;
+        } else if (b < 32) {
+            out += '^';
+            out += static_cast<char>(b + 64);
+        } else if (b >= 127) {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -39,5 +40,9 @@ struct PlainGlyph {
 // double lines) and blocks by name, accented letters as the base letter, the
 // rest '?'. Never a control character.
 PlainGlyph cp437_plain(unsigned char byte);
+
+// Text for a message printed outside the screen (stderr after the terminal
+// is restored): control bytes become ^X, DEL and bytes above 127 \xNN.
+std::string visible_bytes(std::string_view text);
 
 }  // namespace platform

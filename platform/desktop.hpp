@@ -8,6 +8,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/screen.hpp"
+#include "platform/settings.hpp"
 #include "platform/trap.hpp"
 #include "platform/user_break.hpp"
 #include "platform/windows.hpp"
@@ -30,6 +31,10 @@ public:
     WindowStack& windows() { return m_windows; }
     Backend& backend() { return m_backend; }
     UserBreak& user_break() { return m_user_break; }
+    // The platform settings (key-hint texts, editor settings) read at start
+    // and written at exit; components read their cue-line text here.
+    Settings& settings() { return m_settings; }
+    const std::string& key_hint(KeyHint hint) const { return m_settings.key_hint(hint); }
 
     // The screen size the program sees: always 25 x 80.
     static constexpr int rows() { return screen_rows; }
@@ -52,6 +57,7 @@ private:
     UserBreak& m_user_break;
     Screen m_screen;
     WindowStack m_windows;
+    Settings m_settings = Settings::defaults();
 };
 
 }  // namespace platform

@@ -100,6 +100,8 @@ void HeadlessBackend::take_breaks(UserBreak* user_break) {
 // A BREAK in the script acts like Ctrl+C arriving while the program waits:
 // inside a guarded operation it ends the operation, elsewhere it is dropped.
 Key HeadlessBackend::read_key(UserBreak& user_break) {
+    if (keep_frames)
+        frames.push_back(m_screen);
     for (;;) {
         take_breaks(&user_break);
         if (user_break.pending()) {

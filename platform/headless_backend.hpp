@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/backend.hpp"
 
@@ -41,6 +42,10 @@ public:
     const Screen& screen() const { return m_screen; }
     std::string dump_text() const { return m_screen.dump_text(); }
     std::string dump_attrs() const { return m_screen.dump_attrs(); }
+
+    // When set, the screen as the user sees it each time a key is read.
+    bool keep_frames = false;
+    std::vector<Screen> frames;
 
     int presents = 0;
     int shell_runs = 0;

@@ -1,0 +1,41 @@
+#include "platform/settings.hpp"
+
+namespace platform {
+
+namespace {
+
+struct HintDefault {
+    std::string_view title;
+    std::string_view text;
+};
+
+// In the order of KeyHint; every text fits 80 columns.
+constexpr std::array<HintDefault, key_hint_count> hint_defaults = {{
+    {"editor", "[edit] F10=accept  Esc=abandon  F1=help  F3=find  F4=again  Ins=insert/overwrite"},
+    {"editor block", "[block] F7=mark start/end  F8=copy  F6=move  Del=delete  Esc=unmark  F1=help"},
+    {"editor, view only", "[view] Arrows PgUp PgDn=move  F3=find  F10=go on  Esc=edit the text  F1=help"},
+    {"help viewer", "[help] Arrows PgUp PgDn=scroll  Home End=top bottom  Esc=back"},
+    {"line input", "[line] Type the text  Left Right Home End=move  Enter=accept  Esc=cancel"},
+    {"pick list", "[pick] Up Down=move  Enter or F10=choose  1st letter=choose  Esc=cancel"},
+    {"long list", "[list] Up Down PgUp PgDn Home End=move  Enter=choose  Esc=cancel"},
+    {"file-name prompt", "[file] Type a name or a mask with * or ?  Enter=accept  Esc=cancel"},
+    {"directory list", "[dir] Arrows=move  Enter=choose the file  Esc=cancel"},
+    {"colour chooser", "[colour] Arrows=choose a colour  Enter or F10=select  Esc=keep the old one"},
+    {"menu bar", "[main] Type 1st letter of menu item or highlight & type CR/Enter"},
+    {"sub-menu", "[menu] Up Down=move  Enter or 1st letter=choose  Esc=close"},
+    {"key-hint list", "[aux] Up Down=pick a line  Enter=edit it  Esc=done"},
+    {"key-hint line", "[aux line] Edit the line in place  Enter=keep  Esc=undo the changes"},
+}};
+
+}  // namespace
+
+std::string_view key_hint_title(KeyHint hint) { return hint_defaults[static_cast<std::size_t>(hint)].title; }
+
+Settings Settings::defaults() {
+    Settings s;
+    for (std::size_t i = 0; i < hint_defaults.size(); ++i)
+        s.key_hints[i] = std::string(hint_defaults[i].text);
+    return s;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The main menu: its seven entries, the dispatch of every choice
+// (main_menu_action), the about box and Bye!'s confirm_bye.
+
+#include <vector>
+
+#include "platform/menu_bar.hpp"
+#include "shell/session.hpp"
+
+namespace shell {
+
+std::vector<platform::MenuEntry> main_menu_entries();
+
+// The cue line of the main menu.
+constexpr std::string_view main_cue_text = "[main] Type 1st letter of menu item or highlight & type CR/Enter";
+
+// The handler of the menu bar: true keeps the menu up, false ends it (Bye!
+// allowed, or an entry out of range). Every action runs under the trap; an
+// error inside it is reported and the menu goes on.
+bool main_menu_action(Session& session, int entry, int sub_entry);
+
+// The about box: one key, then it goes.
+void about_box(Session& session);
+
+// Asks about every slot with a changed text, least recently changed first:
+// true when Bye! may end the program (every such slot discarded).
+bool confirm_bye(Session& session);
+
+// Shows the main menu's cue line and runs the menu bar until it ends.
+void run_main_menu(Session& session);
+
+}  // namespace shell

@@ -1,1 +1,0 @@
-// placeholder so the shell library is never empty

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include "platform/headless_backend.hpp"
+#include "platform/settings_file.hpp"
+#include "platform/text_file.hpp"
+#include "shell/main_menu.hpp"
+#include "shell/workbench.hpp"
+
+using namespace shell;
+
+namespace {
+
+std::string temp_dir() {
+    std::string pattern = ::testing::TempDir() + "vorkel_workbench_XXXXXX";
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    return pattern;
+}
+
+std::string golden(const std::string& name) {
+    auto text = platform::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
+    EXPECT_TRUE(text) << name;
+    return text.value_or("");
+}
+
+// A whole run of the workbench on the headless backend, the description and
+// question entries standing in for an edit that changes the slot's text.
+struct WorkbenchRun {
+    std::string dir = temp_dir();
+    platform::HeadlessBackend backend;
+    platform::UserBreak user_break;
+    platform::Desktop desktop{backend, user_break};
+    Session session{desktop, {}};
+    WorkbenchEnd end;
+
+    explicit WorkbenchRun(const std::string& script) {
+        EXPECT_TRUE(backend.push_script(script));
+        backend.keep_frames = true;
+        session.settings_path = "/home/user/CONFIG.VRK";
+        session.actions.text_mode = [this](SlotKind kind) {
+            session.slots.set_slot_text(kind, SlotText::marked("edited"));
+            session.services.log_event(std::string(slot_name(kind)) + " updated.");
+        };
+        end = run_workbench(session, dir + "/vrk.vga", dir + "/CONFIG.VRK");
+    }
+    const platform::Screen& frame(std::size_t i) { return backend.frames.at(i); }
+};
+
+}  // namespace
+
+TEST(Workbench, StartScreen) {
+    WorkbenchRun run("b");
+    ASSERT_EQ(run.backend.frames.size(), 1u);
+    EXPECT_EQ(run.frame(0).dump_text(), golden("start_screen.txt"));
+    // Colours: the menu bar, the Events frame and interior, the cue line.
+    EXPECT_EQ(run.frame(0).at({0, 20}).attr, 26);
+    EXPECT_EQ(run.frame(0).at({16, 0}).attr, 26);
+    EXPECT_EQ(run.frame(0).at({17, 1}).attr, 112);
+    EXPECT_EQ(run.frame(0).at({24, 70}).attr, 94);
+    EXPECT_EQ(run.frame(0).at({5, 5}).attr, 7);
+    EXPECT_FALSE(run.frame(0).cursor_visible);
+}
+
+TEST(Workbench, AboutThenByeWithNothingChanged) {
+    WorkbenchRun run("a Enter b");
+    EXPECT_EQ(run.end.exit_code, 0);
+    EXPECT_EQ(run.end.report, "");
+    ASSERT_EQ(run.backend.frames.size(), 3u);
+    EXPECT_EQ(run.frame(1).dump_text(), golden("about_screen.txt"));
+    EXPECT_EQ(run.frame(2).dump_text(), golden("start_screen.txt"));  // everything restored
+    // The end: windows gone, screen cleared, settings written.
+    EXPECT_TRUE(run.desktop.windows().numbers().empty());
+    EXPECT_EQ(run.backend.clears, 1);
+    EXPECT_EQ(run.backend.screen().dump_text(), std::string(25, '\n'));
+    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(platform::decode_settings(*written), platform::Settings::defaults());
+}
+
+TEST(Workbench, ByeAsksAboutChangedSlotsInOrderOfChange) {
+    // Change the question, then the description; Bye!: yes to the first
+    // question, Esc to the second; the menu stays; Bye! again asks only about
+    // the description.
+    WorkbenchRun run("q d b y Esc b y");
+    EXPECT_EQ(run.end.exit_code, 0);
+    ASSERT_EQ(run.backend.frames.size(), 7u);
+    EXPECT_NE(run.frame(3).row_text(9).find(" Discard changes in <question>? [y/N] "), std::string::npos);
+    EXPECT_NE(run.frame(4).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
+    EXPECT_EQ(run.frame(5).row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos");
+    EXPECT_EQ(run.frame(5).row_text(9), "");
+    EXPECT_NE(run.frame(6).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
+    EXPECT_EQ(run.frame(6).dump_text().find("<question>? [y/N]"), std::string::npos);
+    EXPECT_TRUE(run.session.slots.slot_record(SlotKind::ask).text.is_nil());
+    EXPECT_TRUE(run.session.slots.slot_record(SlotKind::say).text.is_nil());
+    std::string events = run.frame(6).dump_text();
+    EXPECT_NE(events.find("<question> updated."), std::string::npos);
+    EXPECT_NE(events.find("<question> discarded."), std::string::npos);
+}
+
+TEST(Workbench, ByeRefusedKeepsTheMenuUp) {
+    WorkbenchRun run("d b n");  // the script ends with the menu still up
+    EXPECT_EQ(run.end.exit_code, 1);
+    EXPECT_NE(run.end.report.find("no more input"), std::string::npos);
+    EXPECT_TRUE(run.session.slots.slot_record(SlotKind::say).text.is_marked());
+    // Even so the windows go and the settings are written.
+    EXPECT_TRUE(run.desktop.windows().numbers().empty());
+    EXPECT_TRUE(platform::file_exists(run.dir + "/CONFIG.VRK"));
+}
+
+TEST(Workbench, KeyHintEditsAreWrittenAtExit) {
+    // UI / aux status lines, the fourth text ("help viewer"), End, a few
+    // characters, Enter; Esc leaves the list; Bye!.
+    WorkbenchRun run("u Up Enter Down Down Down Enter End \"!!\" Enter Esc b");
+    EXPECT_EQ(run.end.exit_code, 0);
+    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    ASSERT_TRUE(written);
+    auto settings = platform::decode_settings(*written);
+    ASSERT_TRUE(settings);
+    platform::Settings expected = platform::Settings::defaults();
+    expected.key_hints[3] += "!!";
+    EXPECT_EQ(settings->key_hints, expected.key_hints);
+    EXPECT_EQ(*settings, expected);
+}
+
+TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
+    WorkbenchRun run("x b");
+    EXPECT_EQ(run.backend.shell_runs, 1);
+    ASSERT_EQ(run.backend.frames.size(), 2u);
+    EXPECT_EQ(run.frame(1).dump_text(), golden("start_screen.txt"));
+}
+
+TEST(Workbench, MissingWindowEntriesStopTheStart) {
+    std::string dir = temp_dir();
+    ASSERT_TRUE(platform::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
+    platform::HeadlessBackend backend;
+    platform::UserBreak user_break;
+    platform::Desktop desktop{backend, user_break};
+    Session session{desktop, {}};
+    session.table.clear();
+    WorkbenchEnd end = run_workbench(session, dir + "/none.vga", dir + "/CONFIG.VRK");
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_NE(end.report.find("msg_w"), std::string::npos);
+    EXPECT_TRUE(desktop.windows().numbers().empty());
+}
+
+TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
+    std::string here = temp_dir(), program = temp_dir();
+    std::string report;
+    EXPECT_FALSE(read_start_settings(here, program, report));
+    EXPECT_NE(report.find("CONFIG.VRK was not found"), std::string::npos);
+    EXPECT_NE(report.find("current directory (" + here + ")"), std::string::npos);
+    EXPECT_NE(report.find("program's directory (" + program + ")"), std::string::npos);
+    ASSERT_TRUE(platform::write_settings(program + "/CONFIG.VRK", platform::Settings::defaults()));
+    auto start = read_start_settings(here, program, report);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->path, program + "/CONFIG.VRK");
+    ASSERT_TRUE(platform::write_file_atomic(here + "/CONFIG.VRK", "Vorkel config 0 and more"));
+    report.clear();
+    EXPECT_FALSE(read_start_settings(here, program, report));
+    EXPECT_NE(report.find(here + "/CONFIG.VRK is not a Vorkel settings file"), std::string::npos);
+    EXPECT_NE(report.find("program's directory (" + program + ")"), std::string::npos);
+    ASSERT_TRUE(platform::write_file_atomic(here + "/CONFIG.VRK", std::string("Vorkel config 1E\x03", 17)));
+    EXPECT_FALSE(read_start_settings(here, program, report));
+    EXPECT_NE(report.find("is truncated"), std::string::npos);
+}
+
+TEST(StartSettings, ReportShowsNoControlBytes) {
+    platform::SettingsRead read;
+    read.places = {"/tmp/\x1b[31mred", "/opt"};
+    read.problem = platform::SettingsProblem::missing;
+    std::string report = settings_report(read);
+    EXPECT_EQ(report.find('\x1b'), std::string::npos);
+    EXPECT_NE(report.find("^[[31mred"), std::string::npos);
+}
