@@ -42,6 +42,12 @@ struct ParseState {
     std::vector<VarEntry> vars;  // in order of first occurrence
 };
 
+// Fixed logos of the language, in static storage: {$term}, {$number},
+// {$asciicode; $scancode}.
+const Logo& term_logo();
+const Logo& number_logo();
+const Logo& key_logo();
+
 // Clears the stored maps, topics and question, then reads the description and
 // stores it statement by statement. Uses ctx.kb.description_arena().
 bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,

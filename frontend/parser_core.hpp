@@ -216,9 +216,4 @@ private:
     std::vector<const Logo*> m_logo_stack;
 };
 
-// Fixed logos of the language: {$term}, {$number}, {$asciicode; $scancode}.
-const Logo& term_logo();
-const Logo& number_logo();
-const Logo& key_logo();
-
 }  // namespace frontend
