@@ -74,7 +74,8 @@ struct ObjectRead {
 };
 
 // One object of the given logo; fails without a message of its own (inner
-// productions may still have reported).
+// productions may still have reported). The object points at `logo`, which
+// must outlive it; `state` changes only when the object is read.
 std::optional<ObjectRead> parse_object(std::span<const Token> tokens, const Logo& logo,
                                        ParseState& state, ParseContext& ctx);
 

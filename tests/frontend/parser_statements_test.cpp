@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
              "map 5 !a {x}\n"},
         Case{"$topic p", "", false,
              "[7] <verb> expected.\n*[0] Non-parsed (leftover) characters.\n", "<verb> expected.", 7},
+        Case{"$para p $end_para", "", false,
+             "[6] <verb> expected.\n*[0] Non-parsed (leftover) characters.\n", "<verb> expected.", 6},
         Case{"$topic @p -> x", "", false,
              "[13] <quote> expected.\n*[0] Non-parsed (leftover) characters.\n",
              "<quote> expected.", 13},
