@@ -2,8 +2,8 @@
 # Golden files of `vorkel check`: for every tests/golden/NAME.SAY (with
 # NAME.ASK when present), and for every examples/NAME.SAY, the stdout,
 # stderr and exit status must equal tests/golden/NAME.expected (for the
-# examples tests/golden/examples/NAME.expected). Then the round trip: an
-# accepted text's print, compiled again, prints the same.
+# examples tests/golden/examples/NAME.expected). Then the round trip: the
+# print of an accepted text compiles, and so does its print, to the same.
 # usage: check_golden.sh VORKEL_BINARY SOURCE_DIR   (UPDATE=1 rewrites the expected files)
 set -u
 binary=$(realpath "$1")
@@ -29,28 +29,40 @@ print_of() {
     on { print }' "$2"
 }
 
-# Compiles the print of an accepted text again and compares the prints. An
-# unmapped logo prints as a comment and a make goal without its logo, so
-# such prints are not texts of the language and are left out.
+# Compiles the print of an accepted text again, and the print of that print,
+# and compares the last two: the print of a print is a fixed point. (The
+# first print may order topic lines differently from the table that prints
+# them again: a paragraph moves its topic to the end of the table, and every
+# topic line is printed before the first paragraph.) An unmapped logo prints
+# as a comment and a make goal without its logo, so such prints are not
+# texts of the language and are left out.
+# reprint FROM TO: compiles the prints in FROM and writes the output to TO.
+reprint() {
+  print_of "<description>" "$work/$1" >"$work/$1.SAY"
+  local texts=("$work/$1.SAY")
+  if [ "$has_question" = 1 ]; then
+    print_of "<question>" "$work/$1" >"$work/$1.ASK"
+    texts+=("$work/$1.ASK")
+  fi
+  if grep -q -e '/\* nil_mapping \*/' -e '\$make(' "${texts[@]}"; then
+    return 2
+  fi
+  "$binary" check "${texts[@]}" >"$work/$2" 2>"$work/$2.err" && return 0
+  echo "FAIL $name: the print does not compile again"; cat "$work/$2.err"
+  return 1
+}
+
 round_trip() {
-  local name=$1; shift
+  name=$1; shift
+  has_question=0
+  [ $# -gt 1 ] && has_question=1
   "$binary" check "$@" >"$work/first" 2>/dev/null
-  print_of "<description>" "$work/first" >"$work/again.SAY"
-  local again=("$work/again.SAY")
-  if [ $# -gt 1 ]; then
-    print_of "<question>" "$work/first" >"$work/again.ASK"
-    again+=("$work/again.ASK")
-  fi
-  if grep -q -e '/\* nil_mapping \*/' -e '\$make(' "${again[@]}"; then
-    return 0
-  fi
-  if ! "$binary" check "${again[@]}" >"$work/second" 2>"$work/second.err"; then
-    echo "FAIL $name: the print does not compile again"; cat "$work/second.err"
-    return 1
-  fi
+  reprint first second
+  case $? in 2) return 0 ;; 1) return 1 ;; esac
+  reprint second third || return 1
   local slot status=0
   for slot in "<description>" "<question>"; do
-    if ! diff -u <(print_of "$slot" "$work/first") <(print_of "$slot" "$work/second"); then
+    if ! diff -u <(print_of "$slot" "$work/second") <(print_of "$slot" "$work/third"); then
       echo "FAIL $name: the print of the $slot print differs"; status=1
     fi
   done
