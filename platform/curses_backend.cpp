@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,8 +204,17 @@ void CursesBackend::restore() {
     remove_terminal_handlers();
 }
 
+// The size from the kernel: ncurses keeps the size it started with when the
+// environment carries LINES and COLUMNS (and with use_env(FALSE) at all), so
+// the window size is asked for here and ncurses told when it differs.
 void CursesBackend::update_size() {
+    winsize size{};
     getmaxyx(stdscr, m_rows, m_columns);
+    if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != m_rows || size.ws_col != m_columns)) {
+        resize_term(size.ws_row, size.ws_col);
+        getmaxyx(stdscr, m_rows, m_columns);
+    }
     m_size_fits = size_fits(m_columns, m_rows);
     m_full_redraw = true;
 }
