@@ -1,0 +1,66 @@
+#pragma once
+// The load, save, rename and discard actions of the text menu: every question
+// they ask and every Events line they write, over a host that answers the
+// questions, shows the dialogs and touches the files. The text mode
+// (shell/text_mode.hpp) is one such host; the tests script another.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/text_slots.hpp"
+
+namespace shell {
+
+enum class TextAction : unsigned char {
+    vrk_text_edit,
+    vrk_text_load,
+    vrk_text_save,
+    vrk_text_rename,
+    vrk_text_discard,
+};
+
+// The menu texts, in menu order.
+constexpr std::array<std::string_view, 5> text_action_labels = {
+    "edit/compile text", "load text", "save text", "rename text", "discard text",
+};
+std::string_view text_action_label(TextAction action);
+
+enum class YesNoDefault : unsigned char { default_is_yes, default_is_no };
+
+class TextActionHost {
+public:
+    virtual ~TextActionHost() = default;
+    virtual TextSlots& slots() = 0;
+    // True on yes; false on no and on Esc.
+    virtual bool ask_yes_no(std::string_view question, YesNoDefault def) = 0;
+    // The full path of the chosen file; nullopt when the user cancelled.
+    virtual std::optional<std::string> choose_file_name(SlotKind slot, TextAction action,
+                                                        std::string_view default_name) = 0;
+    virtual void log_event(std::string_view text) = 0;
+    virtual bool file_exists(const std::string& path) = 0;
+    virtual std::optional<std::string> read_file(const std::string& path) = 0;
+    // False (the old file left as it was) when the file could not be written.
+    virtual bool write_file(const std::string& path, std::string_view text) = 0;
+    // A message box the user closes with a key.
+    virtual void show_message(std::string_view text) = 0;
+    virtual void clear_knowledge(SlotKind slot) = 0;
+};
+
+// discard_slot: file and text become nil and the slot's knowledge is cleared.
+void discard_slot(TextActionHost& host, SlotKind slot);
+
+// Each action returns true when it completed and false when the user declined
+// a question or cancelled a dialog (or a file could not be read or written;
+// the slot is then unchanged).
+bool load_text(TextActionHost& host, SlotKind slot);
+bool save_text(TextActionHost& host, SlotKind slot);
+bool rename_text(TextActionHost& host, SlotKind slot);
+bool discard_text(TextActionHost& host, SlotKind slot);
+
+// The message shown when a file cannot be read or written.
+std::string cannot_read_message(const std::string& path);
+std::string cannot_write_message(const std::string& path);
+
+}  // namespace shell
