@@ -39,12 +39,12 @@ std::string cannot_read_message(const std::string& path) { return "Cannot read "
 std::string cannot_write_message(const std::string& path) { return "Cannot write " + path; }
 
 void discard_slot(TextActionHost& host, SlotKind slot) {
-    host.slots().set_slot(slot, std::nullopt, SlotText{});
+    host.slots().set_slot(slot, SlotFile::nil(), SlotText::nil());
     host.clear_knowledge(slot);
 }
 
 bool load_text(TextActionHost& host, SlotKind slot) {
-    const SlotRecord& record = host.slots().slot_record(slot);
+    const SlotState& record = host.slots().slot_record(slot);
     if (record.text.state == TextState::marked &&
         !host.ask_yes_no(name_of(slot) + " has changed: load anyway?", YesNoDefault::default_is_no))
         return false;
@@ -69,14 +69,14 @@ bool load_text(TextActionHost& host, SlotKind slot) {
             return false;
         text = "/* nil load text */";
     }
-    host.slots().set_slot(slot, *path, SlotText{TextState::clean, std::move(text)});
+    host.slots().set_slot(slot, SlotFile::dos(*path), SlotText::clean(std::move(text)));
     host.clear_knowledge(slot);
     host.log_event(name_of(slot) + " loaded.");
     return true;
 }
 
 bool save_text(TextActionHost& host, SlotKind slot) {
-    const SlotRecord& record = host.slots().slot_record(slot);
+    const SlotState& record = host.slots().slot_record(slot);
     std::string text;
     switch (record.text.state) {
     case TextState::nil:
@@ -94,7 +94,7 @@ bool save_text(TextActionHost& host, SlotKind slot) {
         break;
     }
     std::string default_name =
-        record.file ? *record.file : "*." + std::string(slot_ext(slot));
+        record.file.is_nil() ? "*." + std::string(slot_ext(slot)) : *record.file.pc_dos;
     std::optional<std::string> path = ask_path(host, slot, TextAction::vrk_text_save, default_name);
     if (!path)
         return false;
@@ -107,27 +107,27 @@ bool save_text(TextActionHost& host, SlotKind slot) {
         host.log_event(message);
         return false;
     }
-    host.slots().set_slot(slot, *path, SlotText{TextState::clean, std::move(text)});
+    host.slots().set_slot(slot, SlotFile::dos(*path), SlotText::clean(std::move(text)));
     host.log_event(name_of(slot) + " saved.");
     return true;
 }
 
 bool rename_text(TextActionHost& host, SlotKind slot) {
-    const SlotRecord& before = host.slots().slot_record(slot);
+    const SlotState& before = host.slots().slot_record(slot);
     std::string default_name =
-        before.file ? *before.file : lower("temp." + std::string(slot_ext(slot)));
+        before.file.is_nil() ? lower("temp." + std::string(slot_ext(slot))) : *before.file.pc_dos;
     std::optional<std::string> path = ask_path(host, slot, TextAction::vrk_text_rename, default_name);
     if (!path)
         return false;
-    const SlotRecord& record = host.slots().slot_record(slot);
+    const SlotState& record = host.slots().slot_record(slot);
     switch (record.text.state) {
     case TextState::nil:
-        host.slots().set_slot_file(slot, *path);
+        host.slots().set_slot_file(slot, SlotFile::dos(*path));
         host.log_event("nil " + name_of(slot) + " renamed.");
         return true;
     case TextState::clean: {
         std::string text = record.text.text;
-        host.slots().set_slot(slot, *path, SlotText{TextState::marked, std::move(text)});
+        host.slots().set_slot(slot, SlotFile::dos(*path), SlotText::marked(std::move(text)));
         host.log_event("clean " + name_of(slot) + " renamed & marked.");
         return true;
     }
@@ -135,7 +135,7 @@ bool rename_text(TextActionHost& host, SlotKind slot) {
         if (!host.ask_yes_no(name_of(slot) + " has changed: rename anyway?",
                              YesNoDefault::default_is_no))
             return false;
-        host.slots().set_slot_file(slot, *path);
+        host.slots().set_slot_file(slot, SlotFile::dos(*path));
         host.log_event("marked " + name_of(slot) + " renamed.");
         return true;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/ask_yes_no.hpp"
 #include "shell/text_slots.hpp"
 
 namespace shell {
@@ -27,12 +28,10 @@ constexpr std::array<std::string_view, 5> text_action_labels = {
 };
 std::string_view text_action_label(TextAction action);
 
-enum class YesNoDefault : unsigned char { default_is_yes, default_is_no };
-
 class TextActionHost {
 public:
     virtual ~TextActionHost() = default;
-    virtual TextSlots& slots() = 0;
+    virtual SlotTable& slots() = 0;
     // True on yes; false on no and on Esc.
     virtual bool ask_yes_no(std::string_view question, YesNoDefault def) = 0;
     // The full path of the chosen file; nullopt when the user cancelled.

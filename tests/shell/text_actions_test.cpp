@@ -14,7 +14,7 @@ namespace shell {
 namespace {
 
 struct ScriptedHost : TextActionHost {
-    TextSlots table;
+    SlotTable table;
     std::deque<bool> answers;               // one per question, in order
     std::optional<std::string> chosen;      // the dialog's result
     std::map<std::string, std::optional<std::string>> files;  // nullopt: exists, unreadable
@@ -26,7 +26,7 @@ struct ScriptedHost : TextActionHost {
     std::vector<std::string> messages;
     std::vector<SlotKind> cleared;
 
-    TextSlots& slots() override { return table; }
+    SlotTable& slots() override { return table; }
     bool ask_yes_no(std::string_view q, YesNoDefault d) override {
         questions.push_back(std::string(q) + (d == YesNoDefault::default_is_yes ? " [Y/n]" : " [y/N]"));
         if (answers.empty())
@@ -58,14 +58,14 @@ struct Case {
     const char* what;
     Action action;
     SlotKind slot;
-    SlotFile file;
+    std::optional<std::string> file;
     SlotText text;
     std::deque<bool> answers;
     std::optional<std::string> chosen;
     std::map<std::string, std::optional<std::string>> files;
     // expected
     bool completed;
-    SlotFile file_after;
+    std::optional<std::string> file_after;
     SlotText text_after;
     std::vector<std::string> questions;
     std::vector<std::string> log;
@@ -158,13 +158,13 @@ TEST(TextActions, StateTable) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         ScriptedHost host;
-        host.table.set_slot(c.slot, c.file, c.text);
+        host.table.set_slot(c.slot, SlotFile{c.file}, c.text);
         host.answers = c.answers;
         host.chosen = c.chosen;
         host.files = c.files;
         EXPECT_EQ(c.action(host, c.slot), c.completed);
-        const SlotRecord& r = host.table.slot_record(c.slot);
-        EXPECT_EQ(r.file, c.file_after);
+        const SlotState& r = host.table.slot_record(c.slot);
+        EXPECT_EQ(r.file.pc_dos, c.file_after);
         EXPECT_EQ(r.text.state, c.text_after.state);
         EXPECT_EQ(r.text.text, c.text_after.text);
         EXPECT_EQ(host.questions, c.questions);
@@ -189,15 +189,15 @@ TEST(TextActions, SaveWritesTheExactText) {
 
 TEST(TextActions, FailedWriteIsReportedAndChangesNothing) {
     ScriptedHost host;
-    host.table.set_slot(SlotKind::say, std::nullopt, marked("precious"));
+    host.table.set_slot(SlotKind::say, SlotFile::nil(), marked("precious"));
     host.chosen = say_path;
     host.writable = false;
     EXPECT_FALSE(save_text(host, SlotKind::say));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Cannot write /home/u/FAMILY.SAY"});
-    const SlotRecord& r = host.table.slot_record(SlotKind::say);
+    const SlotState& r = host.table.slot_record(SlotKind::say);
     EXPECT_EQ(r.text.state, TextState::marked);
     EXPECT_EQ(r.text.text, "precious");
-    EXPECT_FALSE(r.file);
+    EXPECT_TRUE(r.file.is_nil());
 }
 
 TEST(TextActions, EveryChangeMovesTheSlotToTheEnd) {

@@ -1,0 +1,54 @@
+#pragma once
+// The search mode: the stored question in the search window, its answers one
+// per line (pausing after each while the pause flag is on, the cell after the
+// answer marked), the count, the blinking end prompt, and the report of a
+// run-time error, user break or abandoned search.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inference/knowledge_base.hpp"
+#include "presentation/window_services.hpp"
+
+namespace presentation {
+
+// The engine's answers to one question, as the lines the search window shows.
+class AnswerStream {
+public:
+    virtual ~AnswerStream() = default;
+    // The next answer line ("X->5, Y->[a,b]" or "Yes."); nullopt when the
+    // engine has no further answer. May raise platform::Error (abandoned
+    // search, user break, stack overflow, ...).
+    virtual std::optional<std::string> next_answer() = 0;
+};
+
+// Starts the engine on the stored question; may raise platform::Error too.
+using StartSearch = std::function<std::unique_ptr<AnswerStream>()>;
+
+// "No.", "One <answer>." or the number and " <answer>s.".
+std::string count_text(std::uint64_t count);
+
+constexpr std::string_view end_prompt_text = "[ press SPACE bar ]";
+
+struct SearchMode {
+    WindowServices& services;
+    std::vector<std::string> message_files;
+    inference::KnowledgeBase& kb;
+    StartSearch start;
+};
+
+// run_search_mode: fails only when no question is stored (after the
+// "<question> not compiled." box).
+bool run_search_mode(SearchMode& mode);
+
+// The parts, for tests and for the mode itself.
+void wait_for_space(WindowServices& services);
+// True when the user wants the next answer (always, while pausing is off).
+bool continue_wanted(WindowServices& services, const inference::KnowledgeBase& kb);
+void report_search_error(WindowServices& services, const std::vector<std::string>& message_files, int number);
+
+}  // namespace presentation

@@ -1,0 +1,81 @@
+#include "presentation/window_console.hpp"
+
+#include "platform/keys.hpp"
+#include "presentation/data_error_view.hpp"
+
+namespace presentation {
+
+void WindowConsole::write(std::string_view text) { m_services.windows().write(text); }
+
+void WindowConsole::newline() { m_services.windows().newline(); }
+
+frontend::CursorPos WindowConsole::cursor() {
+    platform::Point p = m_services.windows().cursor();
+    return {p.row, p.column};
+}
+
+void WindowConsole::set_cursor(frontend::CursorPos pos) {
+    m_services.windows().set_cursor({pos.row, pos.column});
+}
+
+frontend::Key WindowConsole::read_key() { return m_services.desktop().read_key(); }
+
+// The answer line of a `get`: typed characters are echoed at the cursor,
+// Backspace takes the last one back, Enter ends the line.
+std::optional<std::string> WindowConsole::read_line() {
+    platform::WindowStack& windows = m_services.windows();
+    std::string line;
+    for (;;) {
+        platform::Key key = read_key();
+        if (key.extended())
+            continue;
+        if (key.code == platform::code::enter) {
+            windows.newline();
+            return line;
+        }
+        if (key.code == platform::code::backspace) {
+            if (line.empty())
+                continue;
+            line.pop_back();
+            platform::Point at = windows.cursor();
+            if (at.column > 0) {
+                windows.set_cursor({at.row, at.column - 1});
+                windows.write_run(windows.cursor(), 1, " ");
+            }
+            continue;
+        }
+        if (key.code < 32 || key.code == 127 || line.size() >= 255)
+            continue;
+        line += static_cast<char>(key.code);
+        windows.write_char(key.code);
+    }
+}
+
+const std::atomic<bool>& WindowConsole::user_break() { return m_services.desktop().user_break().flag; }
+
+void WindowConsole::log_event(std::string_view text) { m_services.log_event(text); }
+
+int WindowConsole::singleton_prompt() {
+    std::optional<WindowAttrs> describe = m_services.table().lookup(WindowId::describe_w);
+    m_services.cue_line(describe ? to_attr(describe->screen_attr) : platform::attr_normal, singleton_cue_text);
+    std::optional<int> status;
+    // The editor is retried until it runs; each failed try was logged by it.
+    for (int tries = 0; !status && m_read_only_edit && tries < 100; ++tries)
+        status = m_read_only_edit();
+    m_services.remove_cue_line();
+    return status.value_or(0);
+}
+
+void WindowConsole::show_search_cue(bool pausing) {
+    std::optional<WindowAttrs> search = m_services.table().lookup(WindowId::search_w);
+    m_services.remove_cue_line();
+    m_services.cue_line(search ? to_attr(search->screen_attr) : platform::attr_normal,
+                        pausing ? pausing_cue_text : running_cue_text);
+}
+
+void WindowConsole::show_data_error(std::string_view file_name, std::string_view text,
+                                    std::string_view message) {
+    presentation::show_data_error(m_services, m_messages, m_help_file, file_name, text, message);
+}
+
+}  // namespace presentation

@@ -1,0 +1,124 @@
+#include "shell/compile_loop.hpp"
+
+#include "platform/editor.hpp"
+#include "platform/text_file.hpp"
+#include "presentation/error_report.hpp"
+#include "presentation/screen_guards.hpp"
+
+namespace shell {
+
+namespace {
+
+using presentation::WindowId;
+
+std::string name_of(SlotKind slot) { return std::string(slot_name(slot)); }
+
+constexpr int edit_tries = 3;  // an editor that cannot be opened is given up after these
+
+}  // namespace
+
+void clear_knowledge(WorkbenchContext& ctx, SlotKind slot) {
+    if (slot == SlotKind::say)
+        ctx.pipelines.clear_description();
+    else
+        ctx.pipelines.clear_question();
+}
+
+void report_runtime_error(WorkbenchContext& ctx, int number) {
+    presentation::report_error(ctx.services, ctx.message_files, number);
+}
+
+bool compile_slot(WorkbenchContext& ctx, SlotKind slot) {
+    std::string text(text_of(ctx.slots.slot_record(slot).text));
+    bool accepted = slot == SlotKind::say ? ctx.pipelines.run_description(text, ctx.console)
+                                          : ctx.pipelines.run_question(text, ctx.console);
+    if (!accepted)
+        clear_knowledge(ctx, slot);
+    return accepted;
+}
+
+std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode) {
+    const SlotState record = ctx.slots.slot_record(slot);
+    std::optional<presentation::WindowAttrs> edit = ctx.services.table().lookup(WindowId::edit_w);
+    if (!edit)
+        return std::nullopt;
+    std::string text(text_of(record.text));
+    platform::EditorRequest request;
+    request.text = text;
+    request.mode_text = mode == EditMode::read_write ? "EDIT" : "DISPLAY";
+    if (record.text.state == TextState::marked)
+        request.mode_text.insert(0, "*");
+    request.file_text = record.file.is_nil() ? "" : platform::file_name_of(*record.file.pc_dos);
+    frontend::EditMessage pending = ctx.messages.take();
+    request.message = pending.message;
+    request.cursor = pending.position.value;
+    request.insert_extension = std::string(slot_ext(slot));
+    request.editable = mode == EditMode::read_write;
+    request.help_file = ctx.help_file;
+
+    presentation::ScopedWindow window(
+        ctx.services.windows(),
+        {edit->number, presentation::to_attr(edit->screen_attr), presentation::to_attr(edit->frame_attr),
+         slot == SlotKind::say ? "The given description..." : "The given question...", 0, 0, 24, 80});
+    std::optional<platform::EditorResult> edited = platform::run_editor(ctx.services.desktop(), request);
+    if (!edited) {
+        if (!pending.message.empty())
+            ctx.messages.set(pending.message, pending.position);  // for the next try
+        return std::nullopt;
+    }
+    platform::EditorResult& result = *edited;
+
+    std::string message;
+    bool keep = false;
+    if (mode == EditMode::read_only)
+        message = name_of(slot) + " (readonly) exit.";
+    else if (result.text == text)
+        message = name_of(slot) + " not changed.";
+    else if (result.status == 0 ||
+             !ask(ctx, "Discard modified " + name_of(slot) + "?", YesNoDefault::default_is_no))
+        keep = true;
+    else
+        message = "modified " + name_of(slot) + " discarded.";
+    if (keep) {
+        ctx.slots.set_slot_text(slot, SlotText::marked(std::move(result.text)));
+        clear_knowledge(ctx, slot);
+        message = name_of(slot) + " updated.";
+    }
+    ctx.services.log_event(message);
+    window.close();
+    return result.status;
+}
+
+EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot) {
+    presentation::CueLineGuard cue(ctx.services, screen_attr_of(ctx, WindowId::edit_w), edit_cue_text);
+    EditOutcome outcome = EditOutcome::user_canceled_edit;
+    int failures = 0;
+    for (;;) {
+        std::optional<int> status = edit_text(ctx, slot, EditMode::read_write);
+        if (!status) {
+            ctx.services.log_event(name_of(slot) + " edit failed!");
+            if (++failures < edit_tries)
+                continue;
+            break;
+        }
+        if (*status != 0) {
+            ctx.services.log_event(name_of(slot) + " edit canceled.");
+            break;
+        }
+        bool compiled = false;
+        std::optional<int> error = ctx.services.desktop().trap().run([&] { compiled = compile_slot(ctx, slot); });
+        if (error) {
+            report_runtime_error(ctx, *error);
+            continue;
+        }
+        if (compiled) {
+            ctx.services.log_event(name_of(slot) + " compiled.");
+            ctx.messages.clear();
+            outcome = EditOutcome::compile_succeeded;
+            break;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace shell

@@ -1,0 +1,210 @@
+// A user in the text modes: loading, compiling, fixing a fault in the editor,
+// saving, renaming and discarding, watched on the screen and in the Events
+// window.
+
+#include "shell/text_mode.hpp"
+
+#include "tests/shell/workbench_fixture.hpp"
+
+namespace shell::testing {
+namespace {
+
+const std::string small_description =
+    "$map !person -> {$name}\n"
+    "$topic @parent(!person, !person)\n"
+    "$para @parent\n"
+    "$rule @parent(ann, bob).\n"
+    "$end_para\n";
+
+// The comma between the two logos of the topic is missing.
+const std::string faulty_description =
+    "$map !person -> {$name}\n"
+    "$topic @parent(!person !person)\n";
+const std::size_t fault_offset = faulty_description.find("!person)");
+
+using TextModeTest = WorkbenchTest;
+
+TEST_F(TextModeTest, LoadAnExample) {
+    write_file("FAMILY.SAY", small_description);
+    keys("l \"FAMILY\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    const SlotState& slot = session.slots.slot_record(SlotKind::say);
+    EXPECT_EQ(slot.text, SlotText::clean(small_description));
+    ASSERT_FALSE(slot.file.is_nil());
+    EXPECT_EQ(*slot.file.pc_dos, path_of("FAMILY.SAY"));
+    EXPECT_EQ(last_events(5), (std::vector<std::string>{"", "<description> mode!", shown(path_of("FAMILY.SAY")),
+                                                        "<description> loaded.", "exit <description> mode."}));
+}
+
+TEST_F(TextModeTest, ViewShowsTheBeginningOfTheTextUnderItsFileName) {
+    write_file("family.SAY", small_description);
+    keys("l \"family.SAY\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    // The view window (row 4, column 6, 18 x 64) with its title and the text,
+    // the text menu on top of it, the cue line at the bottom.
+    EXPECT_NE(seen_row(4).find("family.SAY"), std::string::npos) << seen();
+    EXPECT_NE(seen_row(5).find("$map !person -> {$name}"), std::string::npos) << seen();
+    EXPECT_NE(seen().find("edit/compile text"), std::string::npos) << seen();
+    EXPECT_NE(seen().find("discard text"), std::string::npos) << seen();
+    EXPECT_EQ(seen_row(24), std::string(view_cue_text));
+    // Leaving the menu with Esc ends the mode without a change.
+    keys("Esc");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(1), std::vector<std::string>{"exit <description> mode."});
+}
+
+TEST_F(TextModeTest, CompileAnUntouchedText) {
+    write_file("small.SAY", small_description);
+    keys("l \"small\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    keys("e F10");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(5),
+              (std::vector<std::string>{"<description> not changed.",
+                                        "<description> scanned.", "<description> parsed.",
+                                        "<description> compiled.", "exit <description> mode."}));
+    EXPECT_NE(ctx.kb.find_topic("parent"), nullptr);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text.state, TextState::clean);
+}
+
+TEST_F(TextModeTest, FixASyntaxErrorInTheEditor) {
+    write_file("faulty.SAY", faulty_description);
+    keys("l \"faulty\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    keys("e F10");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    // The editor is open again with the message, the cursor at the fault.
+    std::string screen = seen();
+    EXPECT_NE(screen.find("The given description..."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("expected"), std::string::npos) << screen;
+    EXPECT_TRUE(backend.screen().cursor_visible);
+    std::size_t line_start = faulty_description.rfind('\n', fault_offset) + 1;
+    int column = static_cast<int>(fault_offset - line_start);
+    int cursor_column = backend.screen().cursor.column;
+    EXPECT_EQ(backend.screen().row_bytes(backend.screen().cursor.row).substr(cursor_column, 8), "!person)")
+        << screen;
+    EXPECT_GE(cursor_column, column);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text.state, TextState::clean);
+    EXPECT_EQ(ctx.kb.find_topic("parent"), nullptr);
+
+}
+
+TEST_F(TextModeTest, FixedTextIsMarkedAndCompiled) {
+    write_file("faulty.SAY", faulty_description);
+    keys("l \"faulty\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    // Compile, land at the fault, type the comma, compile again.
+    keys("e F10 \",\" F10");
+    run_text_mode(ctx, SlotKind::say);
+    std::string fixed = faulty_description;
+    fixed.insert(fault_offset, ",");
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text, SlotText::marked(fixed));
+    EXPECT_NE(ctx.kb.find_topic("parent"), nullptr);
+    EXPECT_EQ(last_events(5),
+              (std::vector<std::string>{"<description> updated.", "<description> scanned.",
+                                        "<description> parsed.", "<description> compiled.",
+                                        "exit <description> mode."}));
+}
+
+TEST_F(TextModeTest, CompileTheQuestion) {
+    write_file("d.SAY", small_description);
+    write_file("q.ASK", "@parent(ann, Child).\n");
+    keys("l \"d\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    keys("e F10");
+    run_text_mode(ctx, SlotKind::say);
+    keys("l \"q\" Enter");
+    run_text_mode(ctx, SlotKind::ask);
+    keys("e F10");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_NE(ctx.kb.question(), nullptr);
+    EXPECT_EQ(last_events(5),
+              (std::vector<std::string>{"<question> not changed.", "<question> scanned.", "<question> parsed.",
+                                        "<question> compiled.", "exit <question> mode."}));
+    // Loading another description clears the compiled question with it.
+    keys("l \"d\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(ctx.kb.question(), nullptr);
+}
+
+TEST_F(TextModeTest, EscAfterAChangeAsksToDiscard) {
+    write_file("d.SAY", small_description);
+    keys("l \"d\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    // Answer y: the change is dropped.
+    keys("e \"x\" Esc y");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text, SlotText::clean(small_description));
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{"modified <description> discarded.",
+                                                        "<description> edit canceled.", "exit <description> mode."}));
+    // Answer Enter (default no): the change is kept, marked, not compiled.
+    keys("e \"x\" Esc Enter");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text, SlotText::marked("x" + small_description));
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{"<description> updated.", "<description> edit canceled.",
+                                                        "exit <description> mode."}));
+}
+
+TEST_F(TextModeTest, SaveToANewFileAndOverAnExistingOne) {
+    keys("e \"@a.\" Esc Enter");  // type a question, keep it without compiling
+    run_text_mode(ctx, SlotKind::ask);
+    ASSERT_EQ(session.slots.slot_record(SlotKind::ask).text, SlotText::marked("@a./* nil text */"));
+
+    // No file yet: the dialog offers *.ASK; a bare name gets the extension.
+    keys("s \"mine\" Enter");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_EQ(read_file("mine.ASK"), "@a./* nil text */");
+    EXPECT_EQ(session.slots.slot_record(SlotKind::ask).text, SlotText::clean("@a./* nil text */"));
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{shown(path_of("mine.ASK")), "<question> saved.",
+                                                        "exit <question> mode."}));
+
+    // Clean now: saving asks first, then about the existing file.
+    write_file("other.ASK", "old");
+    keys("s y \"other\" Enter n");  // refuse to overwrite: the menu comes back
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::ask); }));
+    EXPECT_EQ(read_file("other.ASK"), "old");
+    keys("s y \"other\" Enter y");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_EQ(read_file("other.ASK"), "@a./* nil text */");
+    EXPECT_EQ(*session.slots.slot_record(SlotKind::ask).file.pc_dos, path_of("other.ASK"));
+}
+
+TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
+    keys("e \"@a.\" Esc Enter");
+    run_text_mode(ctx, SlotKind::ask);
+    keys("s \"nodir/x\" Enter");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::ask); }));
+    // The box names the file and waits for a key.
+    std::string message = "Cannot write " + path_of("nodir/x.ASK");
+    EXPECT_NE(seen_row(9).find(message), std::string::npos) << seen();
+    // Closing it brings the text menu back; Esc leaves the mode.
+    keys("s \"nodir/x\" Enter Space Esc");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::ask).text, SlotText::marked("@a./* nil text */"));
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::ask).file.is_nil());
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message),
+                                                        "exit <question> mode."}));
+}
+
+TEST_F(TextModeTest, RenameAndDiscard) {
+    write_file("d.SAY", small_description);
+    keys("l \"d\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    keys("r \"e\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text, SlotText::marked(small_description));
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{shown(path_of("e.SAY")),
+                                                        "clean <description> renamed & marked.",
+                                                        "exit <description> mode."}));
+    EXPECT_FALSE(fs::exists("e.SAY"));
+    keys("d y");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).file.is_nil());
+    EXPECT_EQ(last_events(2),
+              (std::vector<std::string>{"marked <description> discarded.", "exit <description> mode."}));
+}
+
+}  // namespace
+}  // namespace shell::testing
