@@ -204,6 +204,35 @@ std::string_view Parser::intern(std::string_view text) {
     return copy;
 }
 
+const Value* Parser::var_value(std::string_view name) {
+    auto [it, fresh] = m_var_values.try_emplace(name, nullptr);
+    if (fresh)
+        it->second = make_value(Value{ValueKind::var, 0, name});
+    return it->second;
+}
+
+const Value* Parser::atom_value(std::string_view name) {
+    auto [it, fresh] = m_atom_values.try_emplace(name, nullptr);
+    if (fresh)
+        it->second = make_value(Value{ValueKind::name, 0, name});
+    return it->second;
+}
+
+const Value* Parser::number_value(const Number& number) {
+    auto& values = m_number_values[number.sign == Sign::minus ? 1 : 0];
+    auto [it, fresh] = values.try_emplace(number.digits, nullptr);
+    if (fresh)
+        it->second = make_value(Value{ValueKind::number, 0, {}, number});
+    return it->second;
+}
+
+const Value* Parser::code_value(ValueKind kind, std::uint8_t code) {
+    const Value*& slot = m_code_values[kind == ValueKind::scancode ? 1 : 0][code];
+    if (!slot)
+        slot = make_value(Value{kind, code});
+    return slot;
+}
+
 Number Parser::number_of(const Token& token, Sign sign) {
     return Number{sign, token.text.empty() ? std::string_view("0") : intern(token.text)};
 }

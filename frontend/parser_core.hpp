@@ -140,6 +140,11 @@ private:
     Number number_of(const Token& token, Sign sign);
     const Logo* make_logo(const Logo& logo) { return m_arena.make<Logo>(logo); }
     const Value* make_value(const Value& value) { return m_arena.make<Value>(value); }
+    // Leaf values are immutable, so equal ones are shared within one parse.
+    const Value* var_value(std::string_view name);
+    const Value* atom_value(std::string_view name);
+    const Value* number_value(const Number& number);
+    const Value* code_value(ValueKind kind, std::uint8_t code);
 
     // ---- statements (parser_statements.cpp) ----
     bool statement();
@@ -207,6 +212,10 @@ private:
     unsigned m_ticks = 0;
     std::unordered_map<std::string_view, std::string_view> m_names;
     std::unordered_map<std::string_view, const Logo*> m_named_logos;
+    std::unordered_map<std::string_view, const Value*> m_var_values;
+    std::unordered_map<std::string_view, const Value*> m_atom_values;
+    std::unordered_map<std::string_view, const Value*> m_number_values[2];  // by sign
+    const Value* m_code_values[2][256] = {};  // asciicode, scancode
     std::string m_digits;  // scratch for fresh names
 
     std::vector<Goal> m_goal_stack;

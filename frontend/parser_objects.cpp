@@ -33,7 +33,7 @@ std::optional<Object> Parser::parse_object(const Logo& logo) {
         std::string_view name = t->kind == TokenKind::dummyvar ? fresh_name() : intern(t->text);
         if (!add_occurrence(t->position, name, logo))
             return std::nullopt;
-        return Object{&logo, make_value(Value{ValueKind::var, 0, name})};
+        return Object{&logo, var_value(name)};
     }
     const Value* value = value_of_logo(logo);
     if (!value)
@@ -89,13 +89,15 @@ const Value* Parser::value_by_spec(const Spec& spec, const Logo& list_logo) {
         std::optional<ObjectList> args = arguments(spec.logos);
         if (!args)
             return nullptr;
+        if (args->empty())
+            return atom_value(spec.text);
         return make_value(Value{ValueKind::name, 0, spec.text, {}, *args});
     }
     case SpecKind::numberspec: {
         std::optional<Number> number = signed_number();
         if (!number || !numbers_equal(*number, spec.number))
             return nullptr;
-        return make_value(Value{ValueKind::number, 0, {}, spec.number});
+        return number_value(spec.number);
     }
     case SpecKind::quotespec: {
         const Token* t = test_kind(TokenKind::str);
@@ -107,18 +109,18 @@ const Value* Parser::value_by_spec(const Spec& spec, const Logo& list_logo) {
         const Token* t = test_kind(TokenKind::ch1);
         if (!t || t->code != spec.code)
             return nullptr;
-        return make_value(Value{ValueKind::asciicode, spec.code});
+        return code_value(ValueKind::asciicode, spec.code);
     }
     case SpecKind::scancodespec: {
         const Token* t = test_kind(TokenKind::ch2);
         if (!t || t->code != spec.code)
             return nullptr;
-        return make_value(Value{ValueKind::scancode, spec.code});
+        return code_value(ValueKind::scancode, spec.code);
     }
     case SpecKind::name: return any_name();
     case SpecKind::number: {
         std::optional<Number> number = signed_number();
-        return number ? make_value(Value{ValueKind::number, 0, {}, *number}) : nullptr;
+        return number ? number_value(*number) : nullptr;
     }
     case SpecKind::quote: {
         const Token* t = test_kind(TokenKind::str);
@@ -126,11 +128,11 @@ const Value* Parser::value_by_spec(const Spec& spec, const Logo& list_logo) {
     }
     case SpecKind::asciicode: {
         const Token* t = test_kind(TokenKind::ch1);
-        return t ? make_value(Value{ValueKind::asciicode, t->code}) : nullptr;
+        return t ? code_value(ValueKind::asciicode, t->code) : nullptr;
     }
     case SpecKind::scancode: {
         const Token* t = test_kind(TokenKind::ch2);
-        return t ? make_value(Value{ValueKind::scancode, t->code}) : nullptr;
+        return t ? code_value(ValueKind::scancode, t->code) : nullptr;
     }
     case SpecKind::term: {
         static constexpr SpecKind simple[] = {SpecKind::name, SpecKind::number, SpecKind::quote,
@@ -154,7 +156,7 @@ const Value* Parser::any_name() {
         return nullptr;
     std::string_view name = intern(t->text);
     if (!test_punct(Punct::lparen_))
-        return make_value(Value{ValueKind::name, 0, name});
+        return atom_value(name);
     ScratchFrame<Object> frame(m_object_stack);
     Mark start = mark();
     if (std::optional<Object> first = parse_object(term_logo())) {
@@ -170,6 +172,8 @@ const Value* Parser::any_name() {
     }
     if (!expect_punct(Punct::rparen_))
         return nullptr;
+    if (frame.size() == 0)
+        return atom_value(name);
     return make_value(Value{ValueKind::name, 0, name, {}, m_arena.copy(frame.items())});
 }
 
