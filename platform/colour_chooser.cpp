@@ -1,5 +1,7 @@
 #include "platform/colour_chooser.hpp"
 
+#include "platform/cue_hint.hpp"
+
 namespace platform {
 
 namespace {
@@ -103,10 +105,14 @@ Attr choose_colour(Desktop& desktop, ColourPart part) {
     if (part == ColourPart::frame && !window->framed())
         return old;
     Rect place = palette_place(window->outer());
+    Attr screen = window->screen_attr();
+    Attr frame = window->framed() ? window->frame_attr() : attr_normal;
+    window = nullptr;  // making windows below may move it
     ColourChooser chooser(part, number, old);
     {
-        WindowGuard guard(desktop, WindowSpec{colour_chooser_window, window->screen_attr(), window->frame_attr() ? window->frame_attr() : attr_normal,
-                                              "", place.row, place.column, place.height, place.width});
+        CueHint hint(desktop, screen, desktop.key_hint(KeyHint::colour_chooser));
+        WindowGuard guard(desktop, WindowSpec{colour_chooser_window, screen, frame, "", place.row, place.column,
+                                              place.height, place.width});
         run_component(desktop, chooser, CursorMode::window);
     }
     windows.select(number);

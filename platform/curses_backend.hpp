@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/attr_colours.hpp"
 #include "platform/backend.hpp"
@@ -40,6 +41,8 @@ public:
     std::optional<Key> poll_key(UserBreak& user_break) override;
     void flush_input() override;
     bool run_shell() override;
+    // platform/curses_run_program.cpp
+    std::optional<int> run_program(const std::vector<std::string>& argv) override;
     void clear_terminal() override;
 
     // Ends curses and puts the terminal back; safe to call more than once.

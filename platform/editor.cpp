@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cue_hint.hpp"
 #include "platform/editor_external.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/line_input.hpp"
@@ -45,6 +46,8 @@ void Editor::draw(Desktop& desktop) {
         page_rows = std::min(EditorView::text_rows(texts, window->rows()), window->rows());
     view.draw(desktop, buffer, texts);
 }
+
+bool Editor::marking() const { return block_prefix || buffer.marking(); }
 
 bool Editor::refused() {
     if (request.editable)
@@ -230,6 +233,7 @@ std::optional<std::string> find_prompt(Desktop& desktop, const WindowSpec& home,
     const std::string prompt = " Find: ";
     Attr frame = home.frame_attr ? home.frame_attr : home.screen_attr;
     Rect place = keep_on_screen(Rect{home.row + 3, home.column + 4, 3, static_cast<int>(prompt.size()) + 42});
+    CueHint hint(desktop, home.screen_attr, desktop.key_hint(KeyHint::line_input));
     WindowGuard guard(desktop, WindowSpec{editor_prompt_window, home.screen_attr, frame, "", place.row, place.column,
                                           place.height, place.width});
     desktop.windows().write_run({0, 0}, static_cast<int>(prompt.size()), prompt);
@@ -284,9 +288,24 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
         return std::nullopt;
     int home_number = window->number();
     WindowSpec home = window->spec();
-    Editor editor(request, EditorOptions{});
+    const EditorSettings& settings = desktop.settings().editor;
+    Editor editor(request, EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode});
+    // Where no cue line names the keys, the editor's own hint does; while a
+    // block is being marked, the block keys show over any cue line.
+    std::optional<CueHint> general;
+    if (!windows.exists(cue_line_window))
+        general.emplace(desktop, home.screen_attr,
+                        desktop.key_hint(request.editable ? KeyHint::editor : KeyHint::editor_view));
+    windows.select(home_number);
+    std::optional<CueHint> block_hint;
     std::optional<WindowGuard> zoom;
     for (;;) {
+        if (editor.marking() != block_hint.has_value()) {
+            if (block_hint)
+                block_hint.reset();
+            else
+                block_hint.emplace(desktop, home.screen_attr, desktop.key_hint(KeyHint::editor_block));
+        }
         windows.select(zoom ? editor_zoom_window : home_number);
         editor.draw(desktop);
         if (editor.handle_key(desktop.read_key(CursorMode::window)) == KeyResult::done)
@@ -301,6 +320,8 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
         run_action(desktop, editor, zoom ? zoom_spec(home) : home);
     }
     zoom.reset();
+    block_hint.reset();
+    general.reset();
     windows.select(home_number);
     return EditorResult{editor.buffer.text(), editor.status.value_or(1)};
 }

@@ -74,6 +74,9 @@ struct Editor {
     void find(const std::string& needle);
     void insert_file(const std::string& path);
     void take_external(std::optional<std::string> text, const std::string& notice);
+    // A block is being marked: its start is set and its end is not, or
+    // Ctrl+K waits for its letter.
+    bool marking() const;
 
     EditorRequest request;
     TextBuffer buffer;

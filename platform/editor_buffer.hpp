@@ -108,6 +108,8 @@ public:
     void mark_begin();
     void mark_end();
     void hide_block();
+    // The block's start is set and its end not yet.
+    bool marking() const { return m_mark_begin.has_value() && !m_mark_end.has_value(); }
     std::optional<TextRange> block() const;
     // Copies the block to the cursor; the copy becomes the block.
     bool copy_block();

@@ -1,5 +1,6 @@
 #include "platform/file_dialog.hpp"
 
+#include "platform/cue_hint.hpp"
 #include "platform/file_mask.hpp"
 #include "platform/line_input.hpp"
 #include "platform/list_view.hpp"
@@ -44,6 +45,7 @@ std::optional<std::string> pick_file(Desktop& desktop, const FileDialogRequest& 
         return std::nullopt;
     }
     LongListRequest list{mask, files, request.screen_attr, request.frame_attr, {}, 8, file_list_window};
+    list.hint = KeyHint::directory_list;
     list.geometry = Rect{request.corner.row + 3, request.corner.column, 10, 50};
     std::optional<int> chosen = long_list(desktop, list);
     if (!chosen)
@@ -64,6 +66,7 @@ std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRe
     Rect place = keep_on_screen(Rect{request.corner.row, request.corner.column, height, width});
     std::optional<std::string> result;
     {
+        CueHint hint(desktop, request.screen_attr, desktop.key_hint(KeyHint::file_prompt));
         WindowGuard guard(desktop, WindowSpec{file_dialog_window, request.screen_attr, request.frame_attr, "",
                                               place.row, place.column, place.height, place.width});
         std::string line = request.text;

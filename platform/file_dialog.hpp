@@ -12,7 +12,8 @@
 // result is made fully qualified against the current directory; a result of
 // 80 characters or more is refused with a note and the dialog fails. Esc in
 // the line, in the list or at a note fails. The dialog removes its windows
-// before it returns and does not check that the file exists.
+// before it returns and does not check that the file exists. The key-hint
+// texts of the prompt and of the list show on the cue line.
 
 #include <optional>
 #include <string>

@@ -78,7 +78,7 @@ void show_text(Desktop& desktop, const TextViewRequest& request) {
     Rect place = clip_to_screen(request.geometry);
     int caller = desktop.windows().current_number();
     {
-        CueHint hint(desktop, request.screen_attr, std::string());
+        CueHint hint(desktop, request.screen_attr, desktop.key_hint(KeyHint::help_viewer));
         WindowGuard guard(desktop, WindowSpec{help_window, request.screen_attr, request.frame_attr, request.title,
                                               place.row, place.column, place.height, place.width});
         run_component(desktop, view, CursorMode::hidden);

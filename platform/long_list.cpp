@@ -1,5 +1,7 @@
 #include "platform/long_list.hpp"
 
+#include "platform/cue_hint.hpp"
+
 namespace platform {
 
 LongList::LongList(const LongListRequest& r)
@@ -34,6 +36,7 @@ std::optional<int> long_list(Desktop& desktop, const LongListRequest& request) {
     LongList state(request);
     int caller = desktop.windows().current_number();
     {
+        CueHint hint(desktop, request.screen_attr, desktop.key_hint(request.hint));
         WindowGuard guard(desktop, WindowSpec{request.window_number, request.screen_attr, request.frame_attr, request.title,
                                               state.window.row, state.window.column, state.window.height,
                                               state.window.width});

@@ -3,14 +3,15 @@
 // given corner showing at most a given number of items at once, the first
 // one highlighted. Up, Down, PgUp, PgDn, Home and End move the highlight (the
 // list scrolls); a typed letter moves it to the next item that begins with
-// that letter; Enter or F10 chooses; Esc chooses nothing. The window is
-// removed before the call returns.
+// that letter; Enter or F10 chooses; Esc chooses nothing. Its key-hint text
+// shows on the cue line. The window is removed before the call returns.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/list_view.hpp"
+#include "platform/settings.hpp"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ struct LongListRequest {
     int max_rows = 10;  // items visible at once
     int window_number = long_list_window;
     std::optional<Rect> geometry;  // a fixed window instead of one sized to the items
+    KeyHint hint = KeyHint::long_list;  // the key-hint text shown on the cue line
 };
 
 struct LongList {

@@ -1,5 +1,7 @@
 #include "platform/pick_list.hpp"
 
+#include "platform/cue_hint.hpp"
+
 namespace platform {
 
 PickList::PickList(const PickListRequest& r)
@@ -36,6 +38,9 @@ std::optional<int> pick_list(Desktop& desktop, const PickListRequest& request) {
     PickList state(request);
     int caller = desktop.windows().current_number();
     {
+        std::optional<CueHint> hint;  // a caller's cue line names the keys already
+        if (!desktop.windows().exists(cue_line_window))
+            hint.emplace(desktop, request.screen_attr, desktop.key_hint(KeyHint::pick_list));
         WindowGuard guard(desktop, WindowSpec{pick_list_window, request.screen_attr, request.frame_attr, request.title,
                                               state.window.row, state.window.column, state.window.height,
                                               state.window.width});

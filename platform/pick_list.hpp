@@ -3,7 +3,8 @@
 // first one highlighted. Up and Down (PgUp, PgDn, Home, End) move the
 // highlight; Enter or F10 chooses it; a typed letter chooses the first item
 // that begins with it; Esc chooses nothing. The window is kept on the screen
-// and removed before the call returns.
+// and removed before the call returns. Where no cue line is up, the list's
+// key-hint text shows there.
 
 #include <optional>
 #include <string>

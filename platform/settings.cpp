@@ -11,9 +11,9 @@ struct HintDefault {
 
 // In the order of KeyHint; every text fits 80 columns.
 constexpr std::array<HintDefault, key_hint_count> hint_defaults = {{
-    {"editor", "[edit] F10=accept  Esc=abandon  F1=help  F3=find  F4=again  Ins=insert/overwrite"},
-    {"editor block", "[block] F7=mark start/end  F8=copy  F6=move  Del=delete  Esc=unmark  F1=help"},
-    {"editor, view only", "[view] Arrows PgUp PgDn=move  F3=find  F10=go on  Esc=edit the text  F1=help"},
+    {"editor", "[edit] F10=accept  Esc=leave  F1=help  F5=zoom  F7=Xcopy  F8=Xedit  ^F=find"},
+    {"editor block", "[block] F3=start/end  Alt+C=copy  ^X=move  ^D=delete  F4=hide  ^Z=undo"},
+    {"editor, view only", "[view] Arrows PgUp PgDn=move  ^F=find  ^L=again  F10=go on  Esc=leave  F1=help"},
     {"help viewer", "[help] Arrows PgUp PgDn=scroll  Home End=top bottom  Esc=back"},
     {"line input", "[line] Type the text  Left Right Home End=move  Enter=accept  Esc=cancel"},
     {"pick list", "[pick] Up Down=move  Enter or F10=choose  1st letter=choose  Esc=cancel"},
