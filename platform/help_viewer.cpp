@@ -100,7 +100,7 @@ void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr,
     std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
     if (!text)
         text = "The help file " + name + " was not found next to the program or in the current directory.";
-    show_text(desktop, TextViewRequest{"Help: " + name, *text, screen_attr, frame_attr ? frame_attr : screen_attr});
+    show_text(desktop, TextViewRequest{"Help: " + file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
 }
 
 }  // namespace platform

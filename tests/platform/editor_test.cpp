@@ -292,7 +292,7 @@ TEST_F(EditorFiles, F1ShowsTheHelpFile) {
     request.help_file = help;
     ComponentBench bench;
     EXPECT_FALSE(edit(bench, request, "F1 PgDn").returned);
-    EXPECT_NE(bench.backend.screen().row_text(0).find("Help: " + help), std::string::npos);
+    EXPECT_NE(bench.backend.screen().row_text(0).find("Help: help.txt"), std::string::npos);
     EXPECT_EQ(bench.backend.screen().row_text(1), "│help line 22" + std::string(66, ' ') + "│");
     ComponentBench back;
     Edited edited = edit(back, request, "F1 End Esc \"x\" F10");
