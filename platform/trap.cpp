@@ -18,6 +18,17 @@ struct GuardScope {
 
 }  // namespace
 
+std::optional<int> Trap::catch_errors(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const Error& e) {
+        return e.number;
+    } catch (const std::bad_alloc&) {
+        return error_out_of_memory;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> Trap::run(const std::function<void()>& body) {
     m_user_break.clear();
     std::optional<int> result;

@@ -19,6 +19,12 @@ public:
 
     std::optional<int> run(const std::function<void()>& body);
 
+    // Catches errors the same way but leaves the user break alone: a break
+    // while the body waits for a key is dropped, not an error. For actions
+    // in which Ctrl+C must not throw away what the user is doing (menus,
+    // the editor); the guarded operations inside them use run().
+    static std::optional<int> catch_errors(const std::function<void()>& body);
+
 private:
     UserBreak& m_user_break;
     std::function<void()> m_flush_input;

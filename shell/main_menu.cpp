@@ -19,10 +19,12 @@ platform::Attr table_attr(const Session& session, WindowId id) {
     return entry ? presentation::to_attr(entry->screen_attr) : platform::attr_normal;
 }
 
-// Runs an action under the trap; its errors are reported and the menu goes
-// on. Input that has ended cannot be reported: it ends the menu.
+// Runs an action catching its errors, which are reported, and the menu goes
+// on. The action itself is not guarded against the user break (Ctrl+C in a
+// dialog or the editor loses nothing); compiling and searching guard
+// themselves. Input that has ended cannot be reported: it ends the menu.
 void run_guarded(Session& session, const std::function<void()>& action) {
-    auto error = session.desktop.trap().run(action);
+    auto error = platform::Trap::catch_errors(action);
     if (!error)
         return;
     if (*error == platform::error_end_of_input)

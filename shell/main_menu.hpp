@@ -15,8 +15,9 @@ std::vector<platform::MenuEntry> main_menu_entries();
 constexpr std::string_view main_cue_text = "[main] Type 1st letter of menu item or highlight & type CR/Enter";
 
 // The handler of the menu bar: true keeps the menu up, false ends it (Bye!
-// allowed, or an entry out of range). Every action runs under the trap; an
-// error inside it is reported and the menu goes on.
+// allowed, or an entry out of range). An error raised inside an action is
+// reported and the menu goes on; Ctrl+C while an action waits for a key is
+// dropped.
 bool main_menu_action(Session& session, int entry, int sub_entry);
 
 // The about box: one key, then it goes.

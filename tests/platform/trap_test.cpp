@@ -64,3 +64,17 @@ TEST(Trap, BreakWhileWaitingForAKey) {
     EXPECT_EQ(backend.read_key(brk), char_key('b'));
     EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), error_end_of_input);
 }
+
+TEST(Trap, CatchErrorsLeavesTheBreakAlone) {
+    UserBreak brk;
+    HeadlessBackend backend;
+    ASSERT_TRUE(backend.push_script("BREAK a"));
+    std::optional<Key> key;
+    EXPECT_EQ(Trap::catch_errors([&] { key = backend.read_key(brk); }), std::nullopt);
+    EXPECT_EQ(key, char_key('a'));
+    EXPECT_EQ(Trap::catch_errors([] { platform::raise(error_file_read); }), error_file_read);
+    EXPECT_EQ(Trap::catch_errors([] { throw std::bad_alloc(); }), error_out_of_memory);
+    brk.request();
+    EXPECT_EQ(Trap::catch_errors([] {}), std::nullopt);
+    EXPECT_TRUE(brk.pending());
+}

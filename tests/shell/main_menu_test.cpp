@@ -134,3 +134,11 @@ TEST(MainMenu, AboutBox) {
     EXPECT_EQ(f.desktop.windows().current_number(), 9);
     EXPECT_EQ(f.desktop.screen().row_text(8), "");
 }
+
+TEST(MainMenu, CtrlCInAnActionIsDroppedNotAnError) {
+    Fixture f;
+    ASSERT_TRUE(f.backend.push_script("BREAK Enter"));
+    EXPECT_TRUE(main_menu_action(f.session, 1, 0));  // the about box takes Enter
+    EXPECT_EQ(f.backend.keys_left(), 0u);
+    EXPECT_EQ(f.desktop.screen().dump_text().find("Interrupt!"), std::string::npos);
+}
