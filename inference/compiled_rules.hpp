@@ -1,0 +1,139 @@
+#pragma once
+// Rules and goals compiled once per search into templates. The variables of a
+// rule are numbered in the order of their first occurrence (the head first,
+// then the body in text order), which is the order in which renaming meets
+// them: renaming a rule application that starts at counter c makes slot i the
+// variable c + i. Body goals are never copied: a goal runs as its template
+// together with the base counter of its rule application.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/model.hpp"
+#include "inference/knowledge_base.hpp"
+#include "inference/logo_table.hpp"
+#include "inference/term.hpp"
+
+namespace inference {
+
+enum class Op : std::uint8_t {
+    claim, if_else, repeat_until, cond, unify, numeric,
+    test_var, test_name, test_number, test_quote, test_ascii, test_scan,
+    eeq, yes, zap, get, put, nl, make, trace, no_trace, pause, no_pause, non,
+    // Closing steps appended to the inner goal lists of the control goals.
+    commit_if,      // the condition has its first state: cut, then run lists[0]
+    commit_non,     // the inner goal succeeded: cut and fail
+    make_collect,   // one state of the make claim: store the template, fail
+    commit_repeat,  // one iteration succeeded: cut the loop
+};
+
+// The variables of one rule (or of the question, or of a data-file claim):
+// their names by slot, head slots first.
+struct VarNames {
+    std::vector<std::string_view> names;
+    std::uint32_t head_count = 0;
+    std::unordered_map<std::string_view, std::uint32_t> slots;
+    std::uint32_t slot_of(std::string_view name);  // adds the name when new
+};
+
+struct CGoal;
+struct CTopic;
+
+struct CList {
+    const CGoal* goals = nullptr;
+    std::uint32_t count = 0;
+};
+
+struct CGoal {
+    Op op = Op::yes;
+    frontend::Opcode opcode = frontend::Opcode::add;
+    frontend::IndexMode mode = frontend::IndexMode::no_indexes;
+    std::uint32_t nargs = 0;
+    const Term* args = nullptr;  // claim, numeric; unify/eeq: two; tests, get, put: one;
+                                 // make: template, result; make_collect: template
+    std::string_view verb;       // claim
+    const CTopic* topic = nullptr;
+    const frontend::Claim* claim = nullptr;  // claim: the source claim (trace, diagnostics)
+    CList lists[2];              // if_else: condition + commit, else; non, make, repeat: inner
+    const CList* alts = nullptr; // cond: the alternatives
+    std::uint32_t nalts = 0;
+    std::uint32_t star_logo = 0; // make: star of the template's logo
+    const frontend::Goal* source = nullptr;
+    const VarNames* vars = nullptr;  // the names of the slots the goal uses
+};
+
+struct CRule {
+    std::uint32_t nargs = 0;
+    const Term* head = nullptr;
+    std::uint32_t nvars = 0;
+    CList body;
+    const frontend::Rule* source = nullptr;
+    VarNames* vars = nullptr;
+};
+
+struct CTopic {
+    const TopicEntry* entry = nullptr;
+    std::vector<CRule> rules;  // the rules of the topic's verb, in paragraph order
+    std::vector<std::uint32_t> logos;  // parameter logos (data files)
+};
+
+// Compiles source objects into templates and goal lists into CGoal arrays.
+class Compiler {
+public:
+    Compiler(Heap& heap, BigStore& bigs, NameTable& names, LogoTable& logos)
+        : m_heap(heap), m_bigs(bigs), m_names(names), m_logos(logos) {}
+
+    // A source object as a template; variables get slots from `vars`.
+    Term compile_object(const frontend::Object& object, VarNames& vars);
+    const Term* compile_objects(frontend::ObjectList objects, VarNames& vars);
+    CList compile_goals(frontend::GoalList goals, VarNames& vars, const CGoal* tail = nullptr);
+
+    bool saw_get() const { return m_saw_get; }
+    std::function<const CTopic*(std::string_view)> find_topic;
+
+private:
+    CGoal compile_goal(const frontend::Goal& goal, VarNames& vars);
+    CList store(std::vector<CGoal>&& goals);
+
+    Heap& m_heap;
+    BigStore& m_bigs;
+    NameTable& m_names;
+    LogoTable& m_logos;
+    bool m_saw_get = false;
+    std::deque<std::vector<CGoal>> m_lists;
+    std::deque<std::vector<CList>> m_alts;
+    std::deque<VarNames> m_var_names;
+    friend class Program;
+};
+
+// Everything compiled for one search: the topics of the description and the
+// question, with the heap that holds their templates.
+class Program {
+public:
+    Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable& names, LogoTable& logos);
+
+    const CTopic* topic(std::string_view verb) const;
+    const CList& question() const { return m_question; }
+    const VarNames& question_vars() const { return m_question_vars; }
+    bool uses_get() const { return m_uses_get; }
+    Compiler& compiler() { return m_compiler; }
+
+private:
+    Heap m_heap;
+    BigStore m_bigs;
+    Compiler m_compiler;
+    std::unordered_map<std::string_view, std::unique_ptr<CTopic>> m_topics;
+    VarNames m_question_vars;
+    CList m_question;
+    bool m_uses_get = false;
+};
+
+// Marks the nodes below `root` that hold no slot and no variable as ground.
+void mark_ground(Term root);
+
+}  // namespace inference

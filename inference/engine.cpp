@@ -1,0 +1,561 @@
+// The prover loop: goals run one at a time from the current frame; a goal
+// that fails sends the engine back to the newest choice point.
+
+#include "inference/engine.hpp"
+
+#include "inference/external_data.hpp"
+#include "platform/error.hpp"
+#include "presentation/trace_writer.hpp"
+
+namespace inference {
+
+using frontend::Arena;
+
+constexpr std::uint32_t no_rule = ~std::uint32_t(0);
+
+Engine::Engine(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+               EngineLimits limits)
+    : m_kb(kb),
+      m_console(console),
+      m_messages(messages),
+      m_limits(limits),
+      m_break(&console.user_break()),
+      m_heap(limits.max_heap_bytes),
+      m_runtime_compiler(m_heap, m_bigs, m_names, m_logos) {}
+
+Engine::~Engine() {
+    while (!m_choices.empty())
+        pop_choice();
+    release(m_frame);
+    m_frame = nullptr;
+    while (m_free_frames) {
+        Frame* next = m_free_frames->parent;
+        delete m_free_frames;
+        m_free_frames = next;
+    }
+}
+
+void Engine::begin(frontend::GoalList question) {
+    m_kb.clear_flag(Flag::show_trace);
+    m_kb.clear_flag(Flag::pause_after_answers);
+    m_kb.set_flag(Flag::pause_after_answers);
+    m_trace = false;
+    m_console.show_search_cue(true);
+    m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
+    m_indexing = !m_program->uses_get();
+    m_counter = m_program->question_vars().names.size();
+    m_peak = m_counter;
+    ensure_slots(m_counter + 1);
+    enter(m_program->question(), 0, nullptr, 0);
+    m_started = false;
+}
+
+bool Engine::next() {
+    if (m_started) {
+        if (!backtrack())
+            return false;
+    }
+    m_started = true;
+    return run();
+}
+
+const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena) {
+    return to_model(Term::make_var(variable), 0, true, VarStyle::answer, arena).value;
+}
+
+void Engine::poll_break() const {
+    if (m_break->load(std::memory_order_relaxed))
+        platform::raise(platform::error_user_break);
+}
+
+// ---- frames -------------------------------------------------------------------
+
+Frame* Engine::new_frame() {
+    if (m_live_frames >= m_limits.max_frames)
+        platform::raise(platform::error_stack_overflow);
+    ++m_live_frames;
+    Frame* f = m_free_frames;
+    if (f) {
+        m_free_frames = f->parent;
+        *f = Frame{};
+        return f;
+    }
+    return new Frame{};
+}
+
+void Engine::release(Frame* f) {
+    while (f && --f->refs == 0) {
+        Frame* parent = f->parent;
+        f->parent = m_free_frames;
+        m_free_frames = f;
+        --m_live_frames;
+        f = parent;
+    }
+}
+
+void Engine::set_position(Frame* frame, std::uint32_t index) {
+    retain(frame);
+    release(m_frame);
+    m_frame = frame;
+    m_index = index;
+}
+
+void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+                   std::size_t barrier) {
+    if (list.count == 0) {
+        set_position(parent, parent_index);
+        return;
+    }
+    Frame* f = new_frame();
+    f->goals = list.goals;
+    f->count = list.count;
+    f->base = base;
+    f->parent = parent;
+    f->parent_index = parent_index;
+    f->barrier = barrier;
+    retain(parent);
+    release(m_frame);
+    m_frame = f;
+    m_index = 0;
+}
+
+// Where the proof goes on after the current goal; frames with nothing left
+// are skipped, so a call in last position does not keep its caller's frame.
+void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
+    frame = m_frame;
+    index = m_index + 1;
+    while (frame && index == frame->count) {
+        index = frame->parent_index;
+        frame = frame->parent;
+    }
+}
+
+// ---- choice points ---------------------------------------------------------------
+
+void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
+    if (m_choices.size() >= m_limits.max_choice_points)
+        platform::raise(platform::error_stack_overflow);
+    ChoicePoint& cp = m_choices.emplace_back();
+    cp.kind = kind;
+    cp.goal = goal;
+    cp.frame = frame;
+    retain(frame);
+    cp.frame_index = index;
+    cp.counter = m_counter;
+    cp.watermark = m_watermark;
+    cp.peak = m_peak;
+    cp.trail = m_trail.size();
+    cp.heap = m_heap.mark();
+    cp.bigs = m_bigs.mark();
+    cp.base = m_frame ? m_frame->base : 0;
+}
+
+void Engine::pop_choice() {
+    ChoicePoint& cp = m_choices.back();
+    release(cp.frame);
+    delete cp.reader;
+    m_choices.pop_back();
+    if (m_choices.empty())
+        m_trail.clear();
+}
+
+void Engine::cut_to(std::size_t barrier) {
+    while (m_choices.size() > barrier)
+        pop_choice();
+}
+
+void Engine::restore(const ChoicePoint& cp) {
+    undo_trail(cp.trail);
+    m_heap.reset(cp.heap);
+    m_bigs.reset(cp.bigs);
+    m_counter = cp.counter;
+    m_watermark = cp.watermark;
+}
+
+// ---- the loop ----------------------------------------------------------------------
+
+bool Engine::run() {
+    for (;;) {
+        while (m_frame && m_index == m_frame->count) {
+            Frame* parent = m_frame->parent;
+            std::uint32_t index = m_frame->parent_index;
+            set_position(parent, index);
+        }
+        if (!m_frame)
+            return true;
+        poll_break();
+        if (!step(m_frame->goals[m_index]) && !backtrack())
+            return false;
+    }
+}
+
+bool Engine::backtrack() {
+    for (;;) {
+        if (m_choices.empty()) {
+            set_position(nullptr, 0);
+            return false;
+        }
+        poll_break();
+        ChoicePoint& cp = m_choices.back();
+        restore(cp);
+        Frame* f = cp.frame;
+        std::uint32_t fi = cp.frame_index;
+        const CGoal& g = *cp.goal;
+        std::uint64_t base = cp.base;
+        switch (cp.kind) {
+        case ChoiceKind::rules:
+            if (try_rules(&cp, *g.topic, cp.index, cp.args, g, base, f, fi))
+                return true;
+            continue;
+        case ChoiceKind::data:
+            if (next_data_claim(cp))
+                return true;
+            continue;
+        case ChoiceKind::cond: {
+            std::uint32_t k = cp.index;
+            Hold hold(*this, f);
+            if (k + 1 >= g.nalts)
+                pop_choice();
+            else
+                cp.index = k + 1;
+            enter(g.alts[k], base, f, fi);
+            return true;
+        }
+        case ChoiceKind::if_else: {
+            Hold hold(*this, f);
+            pop_choice();
+            enter(g.lists[1], base, f, fi);
+            return true;
+        }
+        case ChoiceKind::non: {
+            Hold hold(*this, f);
+            pop_choice();
+            set_position(f, fi);
+            return true;
+        }
+        case ChoiceKind::make:
+            if (finish_make(cp))
+                return true;
+            continue;
+        case ChoiceKind::repeat:
+            enter(g.lists[0], base, f, fi, m_choices.size() - 1);
+            return true;
+        }
+    }
+}
+
+namespace {
+
+bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big; }
+
+}  // namespace
+
+bool Engine::step(const CGoal& g) {
+    std::uint64_t base = m_frame->base;
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    switch (g.op) {
+    case Op::claim:
+        return call(g, base);
+    case Op::if_else:
+    case Op::non:
+    case Op::make:
+    case Op::repeat_until: {
+        after_current(f, fi);
+        ChoiceKind kind = g.op == Op::if_else ? ChoiceKind::if_else
+                          : g.op == Op::non   ? ChoiceKind::non
+                          : g.op == Op::make  ? ChoiceKind::make
+                                              : ChoiceKind::repeat;
+        push_choice(kind, &g, f, fi);
+        if (g.op == Op::make) {
+            m_peak = m_counter;
+            m_make_store.clear();
+            m_store_heap.clear();
+            m_store_bigs.reset(0);
+        }
+        enter(g.lists[0], base, f, fi, m_choices.size() - 1);
+        return true;
+    }
+    case Op::cond:
+        if (g.nalts == 0)
+            return false;
+        after_current(f, fi);
+        if (g.nalts > 1) {
+            push_choice(ChoiceKind::cond, &g, f, fi);
+            m_choices.back().index = 1;
+        }
+        enter(g.alts[0], base, f, fi);
+        return true;
+    case Op::commit_if: {
+        cut_to(m_frame->barrier);
+        enter(g.lists[0], base, m_frame->parent, m_frame->parent_index);
+        return true;
+    }
+    case Op::commit_non:
+        cut_to(m_frame->barrier);
+        return false;
+    case Op::commit_repeat:
+        cut_to(m_frame->barrier);
+        set_position(m_frame->parent, m_frame->parent_index);
+        return true;
+    case Op::make_collect:
+        m_make_store.push_back(copy_term(instantiate(g.args[0], base), m_store_heap, m_store_bigs));
+        return false;
+    case Op::unify:
+        if (!unify(instantiate(g.args[0], base), instantiate(g.args[1], base)))
+            return false;
+        break;
+    case Op::eeq:
+        if (!strictly_equal(instantiate(g.args[0], base), instantiate(g.args[1], base)))
+            return false;
+        break;
+    case Op::numeric:
+        return numeric(g, base);
+    case Op::test_var:
+    case Op::test_name:
+    case Op::test_number:
+    case Op::test_quote:
+    case Op::test_ascii:
+    case Op::test_scan: {
+        Term t = g.args[0];
+        if (t.tag == Tag::slot)
+            t = deref(Term::make_var(base + t.u));
+        bool ok = false;
+        switch (g.op) {
+        case Op::test_var: ok = t.tag == Tag::var; break;
+        case Op::test_name: ok = t.tag == Tag::atom || t.tag == Tag::name; break;
+        case Op::test_number: ok = is_number(t); break;
+        case Op::test_quote: ok = t.tag == Tag::quote; break;
+        case Op::test_ascii: ok = t.tag == Tag::ascii; break;
+        default: ok = t.tag == Tag::scan; break;
+        }
+        if (!ok)
+            return false;
+        break;
+    }
+    case Op::yes:
+        break;
+    case Op::zap:
+        return false;
+    case Op::get:
+        return get(g, base);
+    case Op::put:
+        return put(g, base);
+    case Op::nl:
+        m_console.newline();
+        break;
+    case Op::trace:
+        set_flag(Flag::show_trace, true);
+        break;
+    case Op::no_trace:
+        set_flag(Flag::show_trace, false);
+        break;
+    case Op::pause:
+        set_flag(Flag::pause_after_answers, true);
+        break;
+    case Op::no_pause:
+        set_flag(Flag::pause_after_answers, false);
+        break;
+    }
+    ++m_index;
+    return true;
+}
+
+void Engine::set_flag(Flag flag, bool on) {
+    if (on)
+        m_kb.set_flag(flag);
+    else
+        m_kb.clear_flag(flag);
+    if (flag == Flag::show_trace)
+        m_trace = on;
+    else
+        m_console.show_search_cue(on);
+}
+
+// ---- claims ------------------------------------------------------------------------
+
+bool Engine::call(const CGoal& g, std::uint64_t base) {
+    const CTopic* topic = g.topic;
+    if (!topic) {
+        Arena arena;
+        write_line("!!! [resolve_claim] undefined <ident>: ");
+        write_line("!!! IDENT=" + std::string(g.verb));
+        write_line("!!! OBJECTL=" + generic_objects(source_objects(g.claim->args, *g.vars, base, false, arena)));
+        platform::raise(platform::error_abandoned);
+    }
+    const Paragraph& p = topic->entry->paragraph;
+    if (p.kind == frontend::ParagraphKind::nil_paragraph) {
+        Arena arena;
+        std::string line = "Reference to nil <paragraph>: ";
+        presentation::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
+        write_line(line);
+        write_line("<query> abandoned.");
+        platform::raise(platform::error_abandoned);
+    }
+    if (p.kind == frontend::ParagraphKind::filename)
+        return call_data(g, *topic, base);
+    const Term* args = instantiate_args(g.args, g.nargs, base);
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    return try_rules(nullptr, *topic, 0, args, g, base, f, fi);
+}
+
+namespace {
+
+// Whether a head argument can match the call's (dereferenced) first argument;
+// false only when head unification would surely fail at the top pair.
+bool may_match(const Term& a, const Term& head) {
+    if (head.tag == Tag::slot || a.tag == Tag::var)
+        return true;
+    switch (head.tag) {
+    case Tag::atom: return a.tag == Tag::atom && a.u == head.u;
+    case Tag::nil: return a.tag == Tag::nil;
+    case Tag::cons: return a.tag == Tag::cons;
+    case Tag::name:
+        return a.tag == Tag::name && a.node->name == head.node->name && a.node->arity == head.node->arity;
+    case Tag::small:
+        return a.tag == Tag::small ? (a.u == head.u && (a.u == 0 || a.sign == head.sign)) : false;
+    case Tag::big: return a.tag == Tag::big;
+    case Tag::quote: return a.tag == Tag::quote;
+    case Tag::ascii: return a.tag == Tag::ascii && a.code == head.code;
+    case Tag::scan: return a.tag == Tag::scan && a.code == head.code;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+// The next rule from `from` on that may match. Rules are only skipped when
+// no `get` can read the renaming table they would have left behind.
+std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const {
+    auto count = static_cast<std::uint32_t>(topic.rules.size());
+    if (from >= count)
+        return no_rule;
+    if (!m_indexing || !args)
+        return from;
+    Term a = deref(args[0]);
+    if (a.tag == Tag::var)
+        return from;
+    for (std::uint32_t k = from; k < count; ++k) {
+        const CRule& r = topic.rules[k];
+        if (r.nargs == 0 || !m_logos.compatible(args[0].logo, r.head[0].logo) || may_match(a, r.head[0]))
+            return k;
+    }
+    return no_rule;
+}
+
+bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
+                       const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
+    std::uint32_t r = next_candidate(topic, first, args);
+    if (r == no_rule) {
+        if (cp)
+            pop_choice();
+        return false;
+    }
+    std::uint32_t later = next_candidate(topic, r + 1, args);
+    Hold hold(*this, frame);
+    if (cp) {
+        if (later == no_rule)
+            pop_choice();
+        else
+            cp->index = later;
+    } else if (later != no_rule) {
+        push_choice(ChoiceKind::rules, &goal, frame, index);
+        ChoicePoint& c = m_choices.back();
+        c.index = later;
+        c.args = args;
+        c.base = base;
+    }
+    return apply_rule(topic.rules[r], args, goal, base, frame, index);
+}
+
+bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
+                        Frame* frame, std::uint32_t index) {
+    std::uint64_t base = m_counter;
+    m_renaming.vars = rule.vars;
+    m_renaming.base = base;
+    m_renaming.whole_rule = false;
+    if (!m_renaming.extra.empty())
+        m_renaming.extra.clear();
+    ensure_slots(base + rule.nvars + 1);
+    if (rule.nargs != goal.nargs)
+        return false;
+    std::string line;
+    if (m_trace)
+        line = call_line(goal, call_base);
+    bool fresh = base >= m_watermark;
+    for (std::uint32_t k = 0; k < rule.nargs; ++k)
+        if (!unify_head(args[k], rule.head[k], base, fresh))
+            return false;
+    m_counter = base + rule.nvars;
+    if (m_counter > m_peak)
+        m_peak = m_counter;
+    m_renaming.whole_rule = true;
+    if (m_trace)
+        write_trace(line, rule.source->head, rule.source->body, *rule.vars, base);
+    enter(rule.body, base, frame, index);
+    return true;
+}
+
+std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {
+    Arena arena;
+    std::string line = "call>";
+    presentation::write_claim(line, goal.verb, source_objects(goal.claim->args, *goal.vars, base, true, arena));
+    return line;
+}
+
+void Engine::write_trace(const std::string& call, const frontend::Claim& head, frontend::GoalList body,
+                         const VarNames& vars, std::uint64_t base) {
+    Arena arena;
+    write_line(call);
+    std::string line = "rule>";
+    presentation::write_claim(line, head.verb, source_objects(head.args, vars, base, true, arena));
+    presentation::write_keyword(line, frontend::Keyword::if_);
+    std::vector<frontend::Goal> goals;
+    goals.reserve(body.size());
+    for (const frontend::Goal& g : body)
+        goals.push_back(source_goal(g, vars, base, arena));
+    presentation::write_goal_list(line, goals);
+    write_line(line);
+}
+
+// The end of a make: the claim is exhausted and the state is back at S0.
+bool Engine::finish_make(const ChoicePoint& cp) {
+    const CGoal& g = *cp.goal;
+    std::uint64_t base = cp.base;
+    Frame* f = cp.frame;
+    std::uint32_t fi = cp.frame_index;
+    std::uint64_t saved_peak = cp.peak;
+    Hold hold(*this, f);
+    pop_choice();
+    std::uint64_t inner_peak = m_peak;
+    m_peak = std::max(saved_peak, inner_peak);
+    m_watermark = std::max(m_watermark, inner_peak);
+    Term list;
+    list.tag = Tag::nil;
+    list.logo = g.star_logo;
+    for (std::size_t k = m_make_store.size(); k-- > 0;) {
+        Node* n = m_heap.new_node(0, 2);
+        Term element = copy_term(m_make_store[k], m_heap, m_bigs);
+        element.logo = g.args[0].logo;
+        n->args()[0] = element;
+        n->args()[1] = list;
+        list.tag = Tag::cons;
+        list.node = n;
+    }
+    m_make_store.clear();
+    m_store_heap.clear();
+    m_store_bigs.reset(0);
+    bool ok = unify(instantiate(g.args[1], base), list);
+    if (ok)
+        set_position(f, fi);
+    return ok;
+}
+
+void Engine::write_line(const std::string& text) {
+    m_console.write(text);
+    m_console.newline();
+}
+
+}  // namespace inference

@@ -1,0 +1,256 @@
+#pragma once
+// The resolution engine: a depth-first prover with chronological
+// backtracking, written as one loop over an explicit goal continuation and a
+// stack of choice points (no C++ recursion that grows with the proof).
+//
+// The binding state of the language is held in a mutable form that behaves
+// exactly like the immutable one:
+// - a variable is its number; the binding table holds one slot per number;
+// - every binding made while a choice point is open goes on the trail and is
+//   undone when the engine backtracks to it; the counter, the heap top and the
+//   store of large numbers are saved in each choice point and restored;
+// - renaming a rule application that starts at counter c gives slot i the
+//   number c + i, and the counter moves on by the number of the rule's
+//   variables when its head unifies.
+// Variables with the same number are therefore the same variable, as with
+// names in the immutable model (this matters after `make`, which sets the
+// counter back, and for `get`, which looks names up in the renaming table).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/arena.hpp"
+#include "frontend/console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "inference/compiled_rules.hpp"
+#include "inference/knowledge_base.hpp"
+#include "inference/logo_table.hpp"
+#include "inference/term.hpp"
+
+namespace inference {
+
+struct EngineLimits {
+    std::size_t max_frames = std::size_t(1) << 22;
+    std::size_t max_choice_points = std::size_t(1) << 23;
+    std::size_t max_variables = std::size_t(1) << 27;
+    std::size_t max_heap_bytes = std::size_t(3) << 30;
+};
+
+// One goal list being proved: the goals, the base counter of the rule
+// application they belong to, and where to go on when the list is done.
+struct Frame {
+    std::uint32_t refs = 1;
+    std::uint32_t parent_index = 0;
+    const CGoal* goals = nullptr;
+    std::uint32_t count = 0;
+    std::uint64_t base = 0;
+    Frame* parent = nullptr;
+    std::size_t barrier = 0;  // inner lists of control goals: their choice point
+};
+
+enum class ChoiceKind : std::uint8_t { rules, data, cond, if_else, non, make, repeat };
+
+struct ExternalReader;
+
+struct HeadPair {
+    Term call;
+    Term pattern;
+};
+struct CopyItem {
+    const Node* from;
+    Node* to;
+};
+
+struct ChoicePoint {
+    ChoiceKind kind = ChoiceKind::rules;
+    std::uint32_t index = 0;  // rules: the next rule; cond: the next alternative
+    Frame* frame = nullptr;   // the continuation (owned reference)
+    std::uint32_t frame_index = 0;
+    std::uint64_t counter = 0;
+    std::uint64_t watermark = 0;
+    std::uint64_t peak = 0;
+    std::size_t trail = 0;
+    Heap::Mark heap;
+    std::size_t bigs = 0;
+    const CGoal* goal = nullptr;
+    std::uint64_t base = 0;
+    const Term* args = nullptr;  // rules, data: the call's arguments
+    ExternalReader* reader = nullptr;  // data (owned)
+};
+
+// The table of renamed variables that a `get` consults: the rule application
+// renamed last (only its head when the head did not unify) and the names that
+// `get` goals added since.
+struct RenamingTable {
+    const VarNames* vars = nullptr;
+    std::uint64_t base = 0;
+    bool whole_rule = false;
+    std::vector<std::pair<std::string, std::uint64_t>> extra;
+};
+
+class Engine {
+public:
+    Engine(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+           EngineLimits limits = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Compiles the stored description and the given question and prepares the
+    // search (the question's variables are numbered from 0 in order of first
+    // occurrence). Writes the search cue and resets the flags.
+    void begin(frontend::GoalList question);
+    // The next answer: true when one was found, false when none is left.
+    // Raises platform::Error when the search is abandoned.
+    bool next();
+
+    // The question's variables: names and numbers, in order of first occurrence.
+    const VarNames& question_vars() const { return m_program->question_vars(); }
+    // The value of a variable with bindings applied, as a model tree in `arena`;
+    // unbound variables are written "~V" + fresh name.
+    const frontend::Value* answer_value(std::uint64_t variable, frontend::Arena& arena);
+
+private:
+    // ---- bindings (unify.cpp) ----
+    Term deref(Term t) const {
+        std::uint32_t logo = t.logo;
+        while (t.tag == Tag::var) {
+            const Term& s = m_slots[t.u];
+            if (s.tag == Tag::unbound)
+                break;
+            t = s;
+        }
+        t.logo = logo;
+        return t;
+    }
+    void bind(std::uint64_t var, Term value) {
+        m_slots[var] = value;
+        if (!m_choices.empty())
+            m_trail.push_back(var);
+    }
+    void ensure_slots(std::uint64_t count);
+    void undo_trail(std::size_t mark);
+    bool occurs(std::uint64_t var, Term t);
+    bool bind_checked(std::uint64_t var, Term value);
+    bool unify(Term a, Term b, bool check_top_logos = true);
+    bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
+    bool strictly_equal(Term a, Term b);
+    [[noreturn]] void logos_differ(Term a, Term b);
+    Term instantiate(Term pattern, std::uint64_t base);
+    const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
+    Term copy_term(Term t, Heap& heap, BigStore& bigs);
+
+    // ---- prover (engine.cpp) ----
+    bool run();
+    bool step(const CGoal& goal);
+    bool backtrack();
+    void restore(const ChoicePoint& cp);
+    void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
+    void pop_choice();
+    void cut_to(std::size_t barrier);
+    void set_position(Frame* frame, std::uint32_t index);
+    void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+               std::size_t barrier = 0);
+    void after_current(Frame*& frame, std::uint32_t& index) const;
+    Frame* new_frame();
+    void retain(Frame* f) {
+        if (f)
+            ++f->refs;
+    }
+    void release(Frame* f);
+    // Holds a reference to a frame for a scope, also when an error unwinds it.
+    struct Hold {
+        Engine& engine;
+        Frame* frame;
+        Hold(Engine& e, Frame* f) : engine(e), frame(f) { engine.retain(f); }
+        ~Hold() { engine.release(frame); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+    void poll_break() const;
+
+    bool call(const CGoal& goal, std::uint64_t base);
+    bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
+                   const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+    std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
+    bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
+                    Frame* frame, std::uint32_t index);
+    void write_trace(const std::string& call_line, const frontend::Claim& head,
+                     frontend::GoalList body, const VarNames& vars, std::uint64_t base);
+    std::string call_line(const CGoal& goal, std::uint64_t base);
+    bool finish_make(const ChoicePoint& cp);
+    void set_flag(Flag flag, bool on);
+
+    // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
+    bool numeric(const CGoal& goal, std::uint64_t base);
+    [[noreturn]] void invalid_numeric(const CGoal& goal, std::uint64_t base);
+    bool key(const CGoal& goal, std::uint64_t base);
+    bool put(const CGoal& goal, std::uint64_t base);
+    bool get(const CGoal& goal, std::uint64_t base);
+    Term from_model(const frontend::Object& object);
+    std::uint64_t renamed_variable(std::string_view name);
+    Term number_term(Num value);
+
+    // ---- data files (external_data.cpp) ----
+    bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base);
+    bool next_data_claim(ChoicePoint& cp);
+
+    // ---- model trees for output (model_conversion.cpp) ----
+    enum class VarStyle { trace, answer };
+    frontend::Object to_model(Term t, std::uint64_t base, bool substitute, VarStyle style,
+                              frontend::Arena& arena);
+    frontend::Object source_object(const frontend::Object& object, const VarNames& vars,
+                                   std::uint64_t base, bool substitute, frontend::Arena& arena);
+    frontend::Goal source_goal(const frontend::Goal& goal, const VarNames& vars, std::uint64_t base,
+                               frontend::Arena& arena);
+    frontend::ObjectList source_objects(frontend::ObjectList objects, const VarNames& vars,
+                                        std::uint64_t base, bool substitute, frontend::Arena& arena);
+    std::string value_text(Term t);               // trace form, substituted
+    std::string object_text_with_logo(Term t);    // logo ":" value
+    std::string generic_objects(frontend::ObjectList objects);
+    void write_line(const std::string& text);
+
+    KnowledgeBase& m_kb;
+    frontend::Console& m_console;
+    frontend::EditMessages& m_messages;
+    EngineLimits m_limits;
+    const std::atomic<bool>* m_break = nullptr;
+
+    NameTable m_names;
+    LogoTable m_logos;
+    std::unique_ptr<Program> m_program;
+
+    std::vector<Term> m_slots;
+    std::vector<std::uint64_t> m_trail;
+    std::vector<ChoicePoint> m_choices;
+    Heap m_heap;
+    BigStore m_bigs;
+    Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
+    std::uint64_t m_counter = 0;
+    std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
+    std::uint64_t m_peak = 0;       // highest counter since the innermost make began
+
+    Frame* m_frame = nullptr;
+    std::uint32_t m_index = 0;
+    Frame* m_free_frames = nullptr;
+    std::size_t m_live_frames = 0;
+    bool m_started = false;
+    bool m_trace = false;
+    bool m_indexing = true;
+
+    RenamingTable m_renaming;
+    Heap m_store_heap{std::size_t(3) << 30};
+    BigStore m_store_bigs;
+    std::vector<Term> m_make_store;
+
+    std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
+    std::vector<Term> m_walk;                    // occurs check work stack
+    std::vector<HeadPair> m_head_pairs;          // head unification work stack
+    std::vector<CopyItem> m_copy_items;          // instantiation work stack
+};
+
+}  // namespace inference

@@ -1,0 +1,88 @@
+// Topics whose claims come from a data file: the file is read, scanned and
+// parsed anew at every call; its claims are applied one at a time, each as a
+// rule with an empty body, as the engine backtracks into them.
+
+#include "inference/external_data.hpp"
+
+#include "frontend/message_text.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/engine.hpp"
+#include "platform/error.hpp"
+#include "platform/text_file.hpp"
+
+namespace inference {
+
+bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) {
+    auto reader = std::make_unique<ExternalReader>();
+    reader->topic = &topic;
+    reader->file_name = std::string(topic.entry->paragraph.filename);
+    std::optional<std::string> text = platform::read_text_file(reader->file_name);
+    if (!text)
+        platform::raise(platform::error_file_open);
+    reader->text = std::move(*text);
+    m_console.log_event("<data> located.");
+    if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
+        m_console.show_data_error(reader->file_name, reader->text, "Cursor points to error.");
+        platform::raise(platform::error_abandoned);
+    }
+    m_console.log_event("<data> scanned.");
+    const Term* args = instantiate_args(g.args, g.nargs, base);
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    push_choice(ChoiceKind::data, &g, f, fi);
+    ChoicePoint& cp = m_choices.back();
+    cp.args = args;
+    cp.base = base;
+    cp.reader = reader.release();
+    return next_data_claim(cp);
+}
+
+// Reads the next claim of the open file and applies it; false when the file
+// has no further claim or the claim's head does not unify.
+bool Engine::next_data_claim(ChoicePoint& cp) {
+    ExternalReader& r = *cp.reader;
+    if (r.position >= r.tokens.size()) {
+        pop_choice();
+        return false;
+    }
+    r.claim_arena = std::make_unique<frontend::Arena>();
+    frontend::ParseContext ctx{m_kb, m_messages, m_console, *r.claim_arena, m_break};
+    std::span<const frontend::Token> rest(r.tokens.data() + r.position, r.tokens.size() - r.position);
+    std::optional<frontend::ClaimRead> read =
+        frontend::parse_external_claim(rest, r.topic->entry->verb, r.topic->entry->logos, ctx);
+    if (!read || read->consumed == 0) {
+        std::string message = "$file declared as " +
+                              frontend::text_of_signature(r.topic->entry->verb, r.topic->entry->logos);
+        m_console.show_data_error(r.file_name, r.text, message);
+        platform::raise(platform::error_abandoned);
+    }
+    r.position += read->consumed;
+    r.vars = VarNames{};
+    r.rule = frontend::Rule{read->claim, {}};
+    r.compiled = CRule{};
+    r.compiled.source = &r.rule;
+    r.compiled.vars = &r.vars;
+    r.compiled.nargs = static_cast<std::uint32_t>(read->claim.args.size());
+    r.compiled.head = m_runtime_compiler.compile_objects(read->claim.args, r.vars);
+    r.vars.head_count = static_cast<std::uint32_t>(r.vars.names.size());
+    r.compiled.nvars = r.vars.head_count;
+
+    Frame* f = cp.frame;
+    std::uint32_t fi = cp.frame_index;
+    bool ok = false;
+    {
+        Hold hold(*this, f);
+        ok = apply_rule(r.compiled, cp.args, *cp.goal, cp.base, f, fi);
+    }
+    // The renaming table must outlive the reader: keep the claim's names.
+    std::uint64_t base = m_renaming.base;
+    m_renaming.vars = nullptr;
+    m_renaming.extra.clear();
+    for (std::uint32_t i = 0; i < r.vars.names.size(); ++i)
+        m_renaming.extra.emplace_back(std::string(r.vars.names[i]), base + i);
+    return ok;
+}
+
+}  // namespace inference

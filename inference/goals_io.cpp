@@ -1,0 +1,195 @@
+// The goals that talk to the user: put, get and key (nl is a plain newline).
+// `get` reads its answer with the language's own scanner and object parser
+// and renames the object it read through the engine's table of renamed
+// variables, as it stands after the rule application renamed last.
+
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/engine.hpp"
+#include "inference/line_input.hpp"
+#include "platform/error.hpp"
+#include "presentation/trace_writer.hpp"
+
+namespace inference {
+
+using frontend::Arena;
+
+bool Engine::put(const CGoal& g, std::uint64_t base) {
+    Term t = instantiate(g.args[0], base);
+    std::string text;
+    if (g.mode == frontend::IndexMode::indexes) {
+        presentation::write_logo(text, m_logos.logo(t.logo));
+        presentation::write_punct(text, frontend::Punct::colon_);
+    }
+    text += value_text(t);
+    m_console.write(text);
+    ++m_index;
+    return true;
+}
+
+bool Engine::key(const CGoal& g, std::uint64_t base) {
+    if (g.nargs != 1 || !m_logos.compatible(g.args[0].logo, m_logos.key_logo())) {
+        Arena arena;
+        write_line("!!! [xeq_key] invalid arguments!");
+        write_line("!!! OBJECTL=" +
+                   generic_objects(source_objects(g.source->objects, *g.vars, base, false, arena)));
+        platform::raise(platform::error_abandoned);
+    }
+    Term object = instantiate(g.args[0], base);
+    frontend::Key k = m_console.read_key();
+    Term value;
+    value.logo = object.logo;
+    if (k.code != 0) {
+        value.tag = Tag::ascii;
+        value.code = k.code;
+    } else {
+        value.tag = Tag::scan;
+        value.code = k.scan;
+    }
+    if (!unify(object, value, false))
+        return false;
+    ++m_index;
+    return true;
+}
+
+// The variable number a name read by `get` stands for: an entry of the
+// renaming table, or a fresh variable appended to it.
+std::uint64_t Engine::renamed_variable(std::string_view name) {
+    if (const VarNames* vars = m_renaming.vars) {
+        auto it = vars->slots.find(name);
+        if (it != vars->slots.end() && (m_renaming.whole_rule || it->second < vars->head_count))
+            return m_renaming.base + it->second;
+    }
+    for (const auto& [text, number] : m_renaming.extra)
+        if (text == name)
+            return number;
+    std::uint64_t number = m_counter++;
+    ensure_slots(m_counter + 1);
+    if (m_counter > m_peak)
+        m_peak = m_counter;
+    m_renaming.extra.emplace_back(std::string(name), number);
+    return number;
+}
+
+// A model object as a runtime term in the runtime heap; variables are
+// renamed in the order renaming meets them (depth first, left to right).
+Term Engine::from_model(const frontend::Object& object) {
+    using frontend::ValueKind;
+    Term root;
+    struct Item {
+        const frontend::Object* source;
+        Term* dest;
+    };
+    std::vector<Item> stack{{&object, &root}};
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        const frontend::Value& v = *item.source->value;
+        Term t;
+        t.logo = m_logos.intern(*item.source->logo);
+        switch (v.kind) {
+        case ValueKind::var:
+            t = Term::make_var(renamed_variable(v.text), t.logo);
+            break;
+        case ValueKind::name:
+            if (v.args.empty()) {
+                t.tag = Tag::atom;
+                t.u = m_names.intern(v.text);
+            } else {
+                Node* n = m_heap.new_node(m_names.intern(v.text), static_cast<std::uint32_t>(v.args.size()));
+                t.tag = Tag::name;
+                t.node = n;
+                for (std::size_t i = v.args.size(); i-- > 0;)
+                    stack.push_back({&v.args[i], &n->args()[i]});
+            }
+            break;
+        case ValueKind::number: {
+            std::uint32_t logo = t.logo;
+            t = number_term(Num::from_number(v.number));
+            t.logo = logo;
+            break;
+        }
+        case ValueKind::quote:
+            t.tag = Tag::quote;
+            t.text = m_heap.new_text(v.text);
+            break;
+        case ValueKind::asciicode:
+            t.tag = Tag::ascii;
+            t.code = v.code;
+            break;
+        case ValueKind::scancode:
+            t.tag = Tag::scan;
+            t.code = v.code;
+            break;
+        case ValueKind::nil:
+            t.tag = Tag::nil;
+            break;
+        case ValueKind::cons: {
+            Node* n = m_heap.new_node(0, 2);
+            t.tag = Tag::cons;
+            t.node = n;
+            stack.push_back({&v.args[1], &n->args()[1]});
+            stack.push_back({&v.args[0], &n->args()[0]});
+            break;
+        }
+        }
+        *item.dest = t;
+    }
+    return root;
+}
+
+bool Engine::get(const CGoal& g, std::uint64_t base) {
+    Term object = instantiate(g.args[0], base);
+    const frontend::Logo& logo = m_logos.logo(object.logo);
+    std::string prompt;
+    presentation::write_logo(prompt, logo);
+    presentation::write_punct(prompt, frontend::Punct::colon_);
+    m_console.write(prompt);
+    std::optional<std::string> line = m_console.read_line();
+    if (!line)
+        return false;
+    Arena arena;
+    frontend::TokenList tokens;
+    if (!frontend::scan_text(*line, tokens, arena, m_messages, m_break))
+        return false;
+    frontend::ParseState state;
+    frontend::ParseContext ctx{m_kb, m_messages, m_console, arena, m_break};
+    std::optional<frontend::ObjectRead> read = frontend::parse_object(tokens, logo, state, ctx);
+    if (!read || read->consumed != tokens.size())
+        return false;
+    Term value = from_model(read->object);
+    if (!unify(object, value))
+        return false;
+    ++m_index;
+    return true;
+}
+
+std::optional<std::string> read_line_by_keys(frontend::Console& console) {
+    std::string line;
+    for (;;) {
+        frontend::Key k = console.read_key();
+        if (k.code == 13 || k.code == 0) {
+            console.newline();
+            return line;
+        }
+        if (k.code == 8) {
+            if (line.empty())
+                continue;
+            line.pop_back();
+            frontend::CursorPos pos = console.cursor();
+            console.write(" ");
+            console.set_cursor(pos);
+            if (pos.column > 0)
+                pos.column -= 1;
+            console.set_cursor(pos);
+            console.write(" ");
+            console.set_cursor(pos);
+            continue;
+        }
+        char c = static_cast<char>(k.code);
+        console.write(std::string_view(&c, 1));
+        line.push_back(c);
+    }
+}
+
+}  // namespace inference

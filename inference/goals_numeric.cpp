@@ -1,0 +1,197 @@
+// The numeric goals: add, sub, mul, div, lt and neg on signed numbers. Small
+// magnitudes are computed on machine integers with the signs the digit-list
+// rules give (minus zero included); anything larger goes through Num.
+
+#include "frontend/arena.hpp"
+#include "inference/engine.hpp"
+#include "platform/error.hpp"
+#include "presentation/trace_writer.hpp"
+
+namespace inference {
+
+namespace {
+
+bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big; }
+
+Num to_num(const Term& t) {
+    if (t.tag == Tag::small)
+        return Num::from_small(t.sign, t.u);
+    return *t.big;
+}
+
+Sign flip(Sign s) { return s == Sign::plus ? Sign::minus : Sign::plus; }
+
+struct Small {
+    Sign sign;
+    std::uint64_t mag;
+};
+
+// The difference of two magnitudes as the nines'-complement rule signs it:
+// plus when a > b, minus otherwise (equal magnitudes give minus zero).
+Small subtract_magnitudes(std::uint64_t a, std::uint64_t b) {
+    if (a > b)
+        return {Sign::plus, a - b};
+    return {Sign::minus, b - a};
+}
+
+Small add_small(Sign s1, std::uint64_t a, Sign s2, std::uint64_t b) {
+    if (s1 == s2)
+        return {s1, a + b};
+    return s1 == Sign::plus ? subtract_magnitudes(a, b) : subtract_magnitudes(b, a);
+}
+
+}  // namespace
+
+Term Engine::number_term(Num value) {
+    Term t;
+    if (value.fits_small()) {
+        t.tag = Tag::small;
+        t.sign = value.sign();
+        t.u = value.small_magnitude();
+    } else {
+        t.tag = Tag::big;
+        t.big = m_bigs.add(std::move(value));
+    }
+    t.logo = m_logos.number_logo();
+    return t;
+}
+
+[[noreturn]] void Engine::invalid_numeric(const CGoal& g, std::uint64_t base) {
+    Arena arena;
+    const frontend::Goal& source = *g.source;
+    if (g.opcode == frontend::Opcode::sub) {
+        frontend::Goal renamed = source;
+        renamed.objects = source_objects(source.objects, *g.vars, base, false, arena);
+        std::string line = "[xeq_sub] invalid arguments: ";
+        presentation::write_goal(line, renamed);
+        write_line(line);
+    } else {
+        static const char* const names[] = {"add", "sub", "mul", "div", "lt", "neg", "key"};
+        write_line(std::string("!!! [xeq_") + names[static_cast<int>(g.opcode)] + "] invalid arguments!");
+        write_line("!!! OBJECTL=" + generic_objects(source_objects(source.objects, *g.vars, base, false, arena)));
+    }
+    platform::raise(platform::error_abandoned);
+}
+
+bool Engine::numeric(const CGoal& g, std::uint64_t base) {
+    using frontend::Opcode;
+    if (g.opcode == Opcode::key)
+        return key(g, base);
+    static const std::uint32_t counts[] = {3, 3, 3, 4, 2, 2};
+    std::uint32_t expected = counts[static_cast<int>(g.opcode)];
+    if (g.nargs != expected)
+        invalid_numeric(g, base);
+    Term objects[4];
+    Term values[4];
+    for (std::uint32_t i = 0; i < g.nargs; ++i) {
+        objects[i] = instantiate(g.args[i], base);
+        values[i] = deref(objects[i]);
+    }
+    const std::uint32_t number_logo = m_logos.number_logo();
+    auto number_object = [&](int i) { return objects[i].logo == number_logo && is_number(values[i]); };
+    const Term& x = values[0];
+    const Term& y = values[1];
+    switch (g.opcode) {
+    case Opcode::neg:
+        if (!number_object(0) || objects[1].logo != objects[0].logo)
+            invalid_numeric(g, base);
+        {
+            Term r = x;
+            r.sign = flip(x.sign);
+            if (x.tag == Tag::big)
+                r = number_term(negate(*x.big));
+            if (!unify(objects[1], r, false))
+                return false;
+        }
+        break;
+    case Opcode::lt: {
+        if (!number_object(0) || !number_object(1))
+            invalid_numeric(g, base);
+        bool result;
+        if (x.tag == Tag::small && y.tag == Tag::small) {
+            if (x.u == 0 && y.u == 0)
+                result = false;
+            else if (x.sign != y.sign)
+                result = x.sign == Sign::minus;
+            else
+                result = x.sign == Sign::plus ? x.u < y.u : y.u < x.u;
+        } else {
+            result = less(to_num(x), to_num(y));
+        }
+        if (!result)
+            return false;
+        break;
+    }
+    case Opcode::add:
+    case Opcode::sub:
+    case Opcode::mul: {
+        if (!number_object(0) || !number_object(1) || objects[2].logo != number_logo)
+            invalid_numeric(g, base);
+        Term r;
+        bool done = false;
+        if (x.tag == Tag::small && y.tag == Tag::small) {
+            if (g.opcode == Opcode::mul) {
+                if (x.u == 0 || y.u <= (Num::small_limit - 1) / x.u) {
+                    r.tag = Tag::small;
+                    r.sign = x.sign == y.sign ? Sign::plus : Sign::minus;
+                    r.u = x.u * y.u;
+                    done = true;
+                }
+            } else {
+                Sign ys = g.opcode == Opcode::sub ? flip(y.sign) : y.sign;
+                Small s = add_small(x.sign, x.u, ys, y.u);
+                if (s.mag < Num::small_limit) {
+                    r.tag = Tag::small;
+                    r.sign = s.sign;
+                    r.u = s.mag;
+                    done = true;
+                }
+            }
+            r.logo = number_logo;
+        }
+        if (!done) {
+            Num a = to_num(x);
+            Num b = to_num(y);
+            r = number_term(g.opcode == Opcode::add   ? add(a, b)
+                            : g.opcode == Opcode::sub ? subtract(a, b)
+                                                      : multiply(a, b));
+        }
+        if (!unify(objects[2], r, false))
+            return false;
+        break;
+    }
+    case Opcode::div: {
+        if (!number_object(0) || !number_object(1) || objects[2].logo != number_logo ||
+            objects[3].logo != number_logo)
+            invalid_numeric(g, base);
+        bool zero = y.tag == Tag::small && y.u == 0;
+        if (zero) {
+            write_line("Attempt to divide by zero!");
+            return false;
+        }
+        Term q;
+        Term r;
+        if (x.tag == Tag::small && y.tag == Tag::small) {
+            q.tag = r.tag = Tag::small;
+            q.sign = x.sign == y.sign ? Sign::plus : Sign::minus;
+            q.u = x.u / y.u;
+            r.sign = x.sign;
+            r.u = x.u % y.u;
+            q.logo = r.logo = number_logo;
+        } else {
+            Division d = divide(to_num(x), to_num(y));
+            q = number_term(std::move(d.quotient));
+            r = number_term(std::move(d.remainder));
+        }
+        if (!unify(objects[2], q, false) || !unify(objects[3], r, false))
+            return false;
+        break;
+    }
+    case Opcode::key:
+        break;
+    }
+    ++m_index;
+    return true;
+}
+
+}  // namespace inference

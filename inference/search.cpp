@@ -1,0 +1,64 @@
+#include "inference/search.hpp"
+
+#include "frontend/arena.hpp"
+#include "presentation/canonical_printer.hpp"
+
+namespace inference {
+
+Search::Search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+               EngineLimits limits)
+    : m_kb(kb), m_engine(kb, console, messages, limits) {}
+
+bool Search::start() {
+    const frontend::GoalList* question = m_kb.question();
+    if (!question)
+        return false;
+    m_engine.begin(*question);
+    const VarNames& vars = m_engine.question_vars();
+    m_answer_vars.clear();
+    for (std::uint32_t i = 0; i < vars.names.size(); ++i) {
+        std::string_view name = vars.names[i];
+        if (!name.empty() && (name[0] == '?' || name[0] == '_'))
+            continue;
+        m_answer_vars.emplace_back(std::string(name), i);
+    }
+    m_count = 0;
+    m_done = false;
+    return true;
+}
+
+std::optional<std::string> Search::next_answer() {
+    if (m_done)
+        return std::nullopt;
+    if (!m_engine.next()) {
+        m_done = true;
+        return std::nullopt;
+    }
+    std::string line;
+    if (m_answer_vars.empty()) {
+        line = "Yes.";
+    } else {
+        frontend::Arena arena;
+        for (std::size_t i = 0; i < m_answer_vars.size(); ++i) {
+            if (i > 0)
+                line += ", ";
+            line += m_answer_vars[i].first;
+            line += "->";
+            presentation::print_value(line, *m_engine.answer_value(m_answer_vars[i].second, arena));
+        }
+    }
+    ++m_count;
+    return line;
+}
+
+std::string Search::count_text() const { return inference::count_text(m_count); }
+
+std::string count_text(std::uint64_t count) {
+    if (count == 0)
+        return "No.";
+    if (count == 1)
+        return "One <answer>.";
+    return std::to_string(count) + " <answer>s.";
+}
+
+}  // namespace inference

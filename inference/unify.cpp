@@ -1,0 +1,295 @@
+// Unification, strict equality, the occurs check and the copying of terms,
+// all with explicit work stacks. Both sides are dereferenced as they are met,
+// which gives the same result as substituting them first: a bound variable is
+// never bound again until backtracking undoes it.
+
+#include <cstring>
+
+#include "inference/engine.hpp"
+#include "platform/error.hpp"
+
+namespace inference {
+
+void Engine::ensure_slots(std::uint64_t count) {
+    if (count <= m_slots.size())
+        return;
+    if (count > m_limits.max_variables)
+        platform::raise(platform::error_stack_overflow);
+    std::size_t size = std::max<std::size_t>(m_slots.size() * 2, 1024);
+    while (size < count)
+        size *= 2;
+    m_slots.resize(std::min<std::size_t>(size, m_limits.max_variables));
+}
+
+void Engine::undo_trail(std::size_t mark) {
+    while (m_trail.size() > mark) {
+        m_slots[m_trail.back()].tag = Tag::unbound;
+        m_trail.pop_back();
+    }
+}
+
+bool Engine::occurs(std::uint64_t var, Term t) {
+    m_walk.clear();
+    m_walk.push_back(t);
+    while (!m_walk.empty()) {
+        Term x = deref(m_walk.back());
+        m_walk.pop_back();
+        if (x.tag == Tag::var) {
+            if (x.u == var)
+                return true;
+        } else if (x.compound() && !x.node->ground) {
+            for (std::uint32_t i = 0; i < x.node->arity; ++i) {
+                const Term& a = x.node->args()[i];
+                if (a.tag == Tag::var || a.compound())
+                    m_walk.push_back(a);
+            }
+        }
+    }
+    return false;
+}
+
+bool Engine::bind_checked(std::uint64_t var, Term value) {
+    if (value.compound() && occurs(var, value))
+        return false;
+    bind(var, value);
+    return true;
+}
+
+namespace {
+
+bool same_number(const Term& a, const Term& b) {
+    if (a.tag == Tag::small && b.tag == Tag::small)
+        return a.u == b.u && (a.u == 0 || a.sign == b.sign);
+    if (a.tag == Tag::big && b.tag == Tag::big)
+        return equal(*a.big, *b.big);
+    return false;  // a small and a large magnitude never meet in normal form
+}
+
+bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big; }
+
+}  // namespace
+
+// The rows of value unification in their order, for one pair at a time;
+// sub-object pairs go on the work stack (the leftmost on top), each with its
+// logo check.
+bool Engine::unify(Term a, Term b, bool check_top_logos) {
+    std::size_t bottom = m_pairs.size();
+    m_pairs.emplace_back(a, b);
+    bool first = true;
+    while (m_pairs.size() > bottom) {
+        auto [x0, y0] = m_pairs.back();
+        m_pairs.pop_back();
+        if ((check_top_logos || !first) && !m_logos.compatible(x0.logo, y0.logo)) {
+            m_pairs.resize(bottom);
+            logos_differ(x0, y0);
+        }
+        first = false;
+        Term x = deref(x0);
+        Term y = deref(y0);
+        if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
+            continue;
+        bool ok = true;
+        if (y.tag == Tag::var) {
+            ok = bind_checked(y.u, x);
+        } else if (x.tag == Tag::var) {
+            ok = bind_checked(x.u, y);
+        } else if (x.tag != y.tag) {
+            ok = is_number(x) && is_number(y) && same_number(x, y);
+        } else {
+            switch (x.tag) {
+            case Tag::atom: ok = x.u == y.u; break;
+            case Tag::small:
+            case Tag::big: ok = same_number(x, y); break;
+            case Tag::quote: ok = x.text->view() == y.text->view(); break;
+            case Tag::ascii:
+            case Tag::scan: ok = x.code == y.code; break;
+            case Tag::nil: break;
+            case Tag::name:
+            case Tag::cons:
+                if (x.node == y.node && x.node->ground)
+                    break;
+                if (x.node->name != y.node->name || x.node->arity != y.node->arity) {
+                    ok = false;
+                    break;
+                }
+                for (std::uint32_t i = x.node->arity; i-- > 0;)
+                    m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
+                break;
+            default: ok = false; break;
+            }
+        }
+        if (!ok) {
+            m_pairs.resize(bottom);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Head unification driven by the rule's template: `call` is the goal's
+// argument, `pattern` the head argument with slots counted from `base`. With
+// `fresh`, no live term holds a variable of this application yet, so a slot
+// met for the first time is bound to the call's value without an occurs check.
+bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh) {
+    std::vector<HeadPair>& stack = m_head_pairs;
+    std::size_t bottom = stack.size();
+    stack.push_back({call, pattern});
+    while (stack.size() > bottom) {
+        HeadPair p = stack.back();
+        stack.pop_back();
+        const Term& pat = p.pattern;
+        bool ok = true;
+        if (pat.tag == Tag::slot) {
+            if (fresh && pat.code) {
+                if (!m_logos.compatible(p.call.logo, pat.logo)) {
+                    stack.resize(bottom);
+                    logos_differ(p.call, Term::make_var(base + pat.u, pat.logo));
+                }
+                bind(base + pat.u, deref(p.call));
+            } else {
+                ok = unify(p.call, Term::make_var(base + pat.u, pat.logo));
+            }
+        } else if (!pat.compound() || pat.node->ground) {
+            ok = unify(p.call, pat);
+        } else {
+            if (!m_logos.compatible(p.call.logo, pat.logo)) {
+                stack.resize(bottom);
+                logos_differ(p.call, instantiate(pat, base));
+            }
+            Term x = deref(p.call);
+            if (x.tag == Tag::var) {
+                ok = bind_checked(x.u, instantiate(pat, base));
+            } else if (x.tag != pat.tag || x.node->name != pat.node->name ||
+                       x.node->arity != pat.node->arity) {
+                ok = false;
+            } else {
+                for (std::uint32_t i = pat.node->arity; i-- > 0;)
+                    stack.push_back({x.node->args()[i], pat.node->args()[i]});
+            }
+        }
+        if (!ok) {
+            stack.resize(bottom);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Engine::strictly_equal(Term a, Term b) {
+    std::size_t bottom = m_pairs.size();
+    m_pairs.emplace_back(a, b);
+    while (m_pairs.size() > bottom) {
+        auto [x0, y0] = m_pairs.back();
+        m_pairs.pop_back();
+        bool ok = m_logos.compatible(x0.logo, y0.logo);
+        Term x = deref(x0);
+        Term y = deref(y0);
+        if (!ok) {
+        } else if (x.tag != y.tag) {
+            ok = is_number(x) && is_number(y) && same_number(x, y);
+        } else {
+            switch (x.tag) {
+            case Tag::var:
+            case Tag::atom: ok = x.u == y.u; break;
+            case Tag::small:
+            case Tag::big: ok = same_number(x, y); break;
+            case Tag::quote: ok = x.text->view() == y.text->view(); break;
+            case Tag::ascii:
+            case Tag::scan: ok = x.code == y.code; break;
+            case Tag::nil: break;
+            case Tag::name:
+            case Tag::cons:
+                if (x.node->name != y.node->name || x.node->arity != y.node->arity) {
+                    ok = false;
+                    break;
+                }
+                for (std::uint32_t i = x.node->arity; i-- > 0;)
+                    m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
+                break;
+            default: ok = false; break;
+            }
+        }
+        if (!ok) {
+            m_pairs.resize(bottom);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A template with its slots made variables of the application at `base`.
+// Ground parts are shared, not copied.
+Term Engine::instantiate(Term pattern, std::uint64_t base) {
+    if (pattern.tag == Tag::slot)
+        return Term::make_var(base + pattern.u, pattern.logo);
+    if (!pattern.compound() || pattern.node->ground)
+        return pattern;
+    std::vector<CopyItem>& stack = m_copy_items;
+    std::size_t bottom = stack.size();
+    Term root = pattern;
+    Node* top = m_heap.new_node(pattern.node->name, pattern.node->arity);
+    root.node = top;
+    stack.push_back({pattern.node, top});
+    while (stack.size() > bottom) {
+        CopyItem it = stack.back();
+        stack.pop_back();
+        for (std::uint32_t i = 0; i < it.from->arity; ++i) {
+            Term a = it.from->args()[i];
+            if (a.tag == Tag::slot) {
+                a = Term::make_var(base + a.u, a.logo);
+            } else if (a.compound() && !a.node->ground) {
+                Node* n = m_heap.new_node(a.node->name, a.node->arity);
+                stack.push_back({a.node, n});
+                a.node = n;
+            }
+            it.to->args()[i] = a;
+        }
+    }
+    return root;
+}
+
+const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base) {
+    if (n == 0)
+        return nullptr;
+    auto* out = static_cast<Term*>(m_heap.allocate(sizeof(Term) * n));
+    for (std::uint32_t i = 0; i < n; ++i)
+        new (&out[i]) Term(instantiate(args[i], base));
+    return out;
+}
+
+// A substituted copy of `t` in another heap (the make store, or back into the
+// runtime heap); variables keep their numbers.
+Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
+    auto copy_leaf = [&](Term x) {
+        if (x.tag == Tag::big)
+            x.big = bigs.add(*x.big);
+        else if (x.tag == Tag::quote)
+            x.text = heap.new_text(x.text->view());
+        return x;
+    };
+    Term root = deref(t);
+    if (!root.compound())
+        return copy_leaf(root);
+    std::vector<CopyItem> stack;
+    Node* top = heap.new_node(root.node->name, root.node->arity);
+    stack.push_back({root.node, top});
+    root.node = top;
+    while (!stack.empty()) {
+        CopyItem it = stack.back();
+        stack.pop_back();
+        for (std::uint32_t i = 0; i < it.from->arity; ++i) {
+            Term a = deref(it.from->args()[i]);
+            if (a.compound()) {
+                Node* n = heap.new_node(a.node->name, a.node->arity);
+                stack.push_back({a.node, n});
+                a.node = n;
+            } else {
+                a = copy_leaf(a);
+            }
+            it.to->args()[i] = a;
+        }
+    }
+    return root;
+}
+
+}  // namespace inference

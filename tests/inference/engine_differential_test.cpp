@@ -1,0 +1,242 @@
+// The engine against the plain reference prover on random small programs:
+// the same answers, the same output (put, nl, trace lines, diagnostics) and
+// the same abandonment, program after program.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "../support/memory_console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/search.hpp"
+#include "platform/error.hpp"
+#include "reference_engine.hpp"
+
+namespace {
+
+// Writes random programs whose topics only call topics after them, so every
+// search ends.
+class ProgramWriter {
+public:
+    explicit ProgramWriter(unsigned seed) : m_rng(seed) {}
+
+    std::string description() {
+        m_topics = 2 + pick(3);
+        m_arity.clear();
+        std::ostringstream out;
+        for (int t = 0; t < m_topics; ++t) {
+            m_arity.push_back(1 + pick(2));
+            out << "$topic @t" << t << "(";
+            for (int a = 0; a < m_arity[t]; ++a)
+                out << (a ? ", " : "") << "{$term}";
+            out << ")\n";
+        }
+        for (int t = 0; t < m_topics; ++t) {
+            out << "$para @t" << t << "\n";
+            int rules = 1 + pick(3);
+            for (int r = 0; r < rules; ++r) {
+                m_numbers = 0;
+                out << "$rule @t" << t << "(" << args(m_arity[t]) << ")";
+                int goals = pick(4);
+                if (goals > 0)
+                    out << " $if " << goal_list(t, goals);
+                out << ".\n";
+            }
+            out << "$end_para\n";
+        }
+        return out.str();
+    }
+
+    std::string question() {
+        m_numbers = 0;
+        std::string q = goal_list(-1, 1 + pick(3), true);
+        return q + ".\n";
+    }
+
+private:
+    int pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
+
+    std::string var(bool question) {
+        static const char* const rule_vars[] = {"X", "Y", "Z", "W"};
+        static const char* const question_vars[] = {"Q", "R", "_S", "#"};
+        return question ? question_vars[pick(4)] : rule_vars[pick(4)];
+    }
+
+    std::string term(int depth, bool question = false) {
+        int choice = pick(depth > 0 ? 11 : 7);
+        switch (choice) {
+        case 0:
+        case 1:
+        case 2: return var(question);
+        case 3: return pick(2) ? "a" : "b";
+        case 4: {
+            static const char* const numbers[] = {"0", "1", "-0", "2", "-3"};
+            return numbers[pick(5)];
+        }
+        case 5: return "[]";
+        case 6: return pick(2) ? "\"s\"" : "'c'";
+        case 7: return "f(" + term(depth - 1, question) + ")";
+        case 8: return "g(" + term(depth - 1, question) + ", " + term(depth - 1, question) + ")";
+        case 9: return "[" + term(depth - 1, question) + " | " + tail(question) + "]";
+        default: return "[" + term(depth - 1, question) + ", " + term(depth - 1, question) + "]";
+        }
+    }
+
+    // List tails and make results: variables of their own, always lists.
+    std::string tail(bool question) {
+        static const char* const rule_tails[] = {"T", "U", "[]"};
+        static const char* const question_tails[] = {"L", "_M", "[]"};
+        return question ? question_tails[pick(3)] : rule_tails[pick(3)];
+    }
+
+    std::string args(int n, bool question = false, const std::string& first = "") {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out += ", ";
+            out += (i == 0 && !first.empty()) ? first : term(2, question);
+        }
+        return out;
+    }
+
+    std::string call(int from, bool question, const std::string& first = "") {
+        int t = from + 1 + pick(m_topics - from - 1);
+        return "@t" + std::to_string(t) + "(" + args(m_arity[t], question, first) + ")";
+    }
+
+    std::string goal_list(int from, int n, bool question = false) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += (i ? ", " : "") + goal(from, question, 2);
+        return out;
+    }
+
+    std::string goal(int from, bool question, int depth) {
+        bool can_call = from + 1 < m_topics;
+        int choice = pick(depth > 0 ? 16 : 10);
+        switch (choice) {
+        case 0:
+        case 1:
+        case 2: return can_call ? call(from, question) : "$yes";
+        case 3: return "{$term}: " + term(2, question) + " = " + term(2, question);
+        case 4: return "{$term}: " + term(1, question) + " == " + term(1, question);
+        case 5: {
+            static const char* const tests[] = {"$var", "$name", "$number", "$quote"};
+            std::string v = var(question);
+            if (v == "#")
+                return "$yes";
+            return "{$term}: " + v + " = " + v + ", " + tests[pick(4)] + "(" + v + ")";
+        }
+        case 6: return "$put({$term}: " + term(2, question) + ")";
+        case 7: return pick(3) ? "$nl" : (pick(2) ? "$trace" : "$no_trace");
+        case 8: {
+            std::string n = "N" + std::to_string(m_numbers++);
+            static const char* const ops[] = {"$add", "$sub", "$mul"};
+            static const char* const numbers[] = {"0", "-0", "7", "-2", "123456789012345678901"};
+            return std::string(ops[pick(3)]) + "(" + numbers[pick(5)] + ", " + numbers[pick(5)] + ", " + n +
+                   "), $put({$number}: " + n + ")";
+        }
+        case 9: return pick(4) ? "$yes" : "$zap";
+        case 10: return "$non " + goal(from, question, depth - 1);
+        case 11:
+        case 12:
+            return "( " + goal(from, question, depth - 1) + " ; " + goal(from, question, depth - 1) + " )";
+        case 13:
+            return "{ " + goal(from, question, depth - 1) + " -> " + goal(from, question, depth - 1) + " ; " +
+                   goal(from, question, depth - 1) + " }";
+        default: {
+            if (!can_call)
+                return "$yes";
+            std::string v = question ? "Q" : "X";
+            return "$make({$term}: " + v + ", " + call(from, question, v) + ", " + tail(question) +
+                   ")";
+        }
+        }
+    }
+
+    std::mt19937 m_rng;
+    int m_topics = 0;
+    std::vector<int> m_arity;
+    int m_numbers = 0;
+};
+
+struct Outcome {
+    std::vector<std::string> answers;
+    std::string output;
+    int error = -1;
+};
+
+bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb) {
+    frontend::EditMessages messages;
+    test_support::MemoryConsole console;
+    frontend::TokenList tokens;
+    frontend::Arena arena;
+    if (!frontend::scan_text(text, tokens, arena, messages))
+        return false;
+    return description ? frontend::parse_description(tokens, kb, messages, console)
+                       : frontend::parse_question(tokens, kb, messages, console);
+}
+
+constexpr std::size_t max_answers = 40;
+
+Outcome run_engine(inference::KnowledgeBase& kb) {
+    Outcome out;
+    frontend::EditMessages messages;
+    test_support::MemoryConsole console;
+    inference::Search search(kb, console, messages);
+    try {
+        search.start();
+        while (out.answers.size() < max_answers) {
+            std::optional<std::string> line = search.next_answer();
+            if (!line)
+                break;
+            out.answers.push_back(*line);
+        }
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+Outcome run_reference(inference::KnowledgeBase& kb) {
+    Outcome out;
+    test_support::MemoryConsole console;
+    reference::ReferenceEngine engine(kb, console);
+    try {
+        out.answers = engine.run(max_answers);
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
+    int compared = 0;
+    int with_answers = 0;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        ProgramWriter writer(seed);
+        std::string description = writer.description();
+        std::string question = writer.question();
+        inference::KnowledgeBase kb;
+        if (!compile(description, true, kb) || !compile(question, false, kb))
+            continue;
+        Outcome engine = run_engine(kb);
+        Outcome reference = run_reference(kb);
+        ++compared;
+        if (!engine.answers.empty())
+            ++with_answers;
+        ASSERT_EQ(engine.answers, reference.answers) << "seed " << seed << "\n" << description << question;
+        ASSERT_EQ(engine.output, reference.output) << "seed " << seed << "\n" << description << question;
+        ASSERT_EQ(engine.error, reference.error) << "seed " << seed << "\n" << description << question;
+    }
+    // The generator must keep producing programs the parser accepts and that answer.
+    EXPECT_GT(compared, 600);
+    EXPECT_GT(with_answers, 200);
+}
+
+}  // namespace
