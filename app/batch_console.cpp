@@ -116,7 +116,12 @@ void BatchConsole::report(std::string_view line) {
 
 // Text may hold line feeds; the cursor follows them as the window's would.
 void BatchConsole::write(std::string_view text) {
-    put(text, m_stdout_is_terminal, m_buffer);
+    if (text.size() >= flush_threshold && !m_stdout_is_terminal) {
+        flush();
+        write_all(stdout, text);
+    } else {
+        put(text, m_stdout_is_terminal, m_buffer);
+    }
     for (char c : text) {
         if (c == '\n') {
             ++m_cursor.row;

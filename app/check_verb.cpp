@@ -64,6 +64,7 @@ bool CheckRun::compile(Slot slot, const SourceText& source) {
     if (!parsed)
         return reject(slot, source);
     log(slot, " parsed.");
+    frontend::TokenList().swap(tokens);
 
     std::string print;
     if (slot == Slot::description) {

@@ -66,7 +66,7 @@ private:
             size = 16 * 1024 * 1024;
         if (size < at_least)
             size = at_least;
-        m_blocks.push_back(std::make_unique<std::byte[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
         m_capacity = size;
         m_used = 0;
         m_reserved += size;

@@ -1,0 +1,98 @@
+// Scan, parse and print any bytes: the input is split at its first NUL byte
+// into a description and a question. Whatever the bytes, nothing may crash.
+// When the print of an accepted text compiles again, the print of that must
+// be a fixed point: compiled once more it prints the same. (A print need not
+// compile: the specs of maps and topic lines are written in the one-line
+// form, which does not escape quotes and backslashes. And the first print
+// may list topic lines in another order: a paragraph moves its topic to the
+// end of the table, and the print puts every topic line before the first
+// paragraph.)
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/knowledge_base.hpp"
+#include "platform/error.hpp"
+#include "presentation/canonical_printer.hpp"
+
+namespace {
+
+class NullConsole : public frontend::Console {
+public:
+    std::size_t written = 0;
+    std::atomic<bool> flag{false};
+    void write(std::string_view text) override { written += text.size(); }
+    void newline() override { ++written; }
+    frontend::CursorPos cursor() override { return {}; }
+    void set_cursor(frontend::CursorPos) override {}
+    frontend::Key read_key() override { platform::raise(platform::error_end_of_input); }
+    std::optional<std::string> read_line() override { return std::nullopt; }
+    const std::atomic<bool>& user_break() override { return flag; }
+    void log_event(std::string_view) override {}
+    int singleton_prompt() override { return 0; }
+    void show_search_cue(bool) override {}
+    void show_data_error(std::string_view, std::string_view, std::string_view) override {}
+};
+
+bool compile(std::string_view text, bool description, inference::KnowledgeBase& kb, NullConsole& console) {
+    frontend::EditMessages messages;
+    frontend::TokenList tokens;
+    frontend::Arena arena;
+    if (!frontend::scan_text(text, tokens, arena, messages))
+        return false;
+    return description ? frontend::parse_description(tokens, kb, messages, console)
+                       : frontend::parse_question(tokens, kb, messages, console);
+}
+
+// The prints of the description and the question, or nullopt when a text is
+// rejected.
+std::optional<std::pair<std::string, std::string>> prints_of(std::string_view description,
+                                                             std::optional<std::string_view> question) {
+    inference::KnowledgeBase kb;
+    NullConsole console;
+    if (!compile(description, true, kb, console))
+        return std::nullopt;
+    std::pair<std::string, std::string> prints;
+    presentation::print_description(prints.first, kb);
+    if (question) {
+        if (!compile(*question, false, kb, console) || !kb.question())
+            return std::nullopt;
+        presentation::print_question(prints.second, *kb.question());
+    }
+    return prints;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t split = input.find('\0');
+    std::string_view description = input.substr(0, split);
+    std::optional<std::string_view> question;
+    if (split != std::string_view::npos)
+        question = input.substr(split + 1);
+    try {
+        auto first = prints_of(description, question);
+        if (!first)
+            return 0;
+        std::optional<std::string_view> second_question;
+        if (question)
+            second_question = first->second;
+        auto second = prints_of(first->first, second_question);
+        if (!second)
+            return 0;
+        std::optional<std::string_view> third_question;
+        if (question)
+            third_question = second->second;
+        auto third = prints_of(second->first, third_question);
+        if (!third || *third != *second)
+            __builtin_trap();
+    } catch (const platform::Error&) {
+        // an abandoned compile (internal error) is a clean end
+    }
+    return 0;
+}
