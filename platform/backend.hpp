@@ -20,7 +20,10 @@ public:
     virtual ~Backend() = default;
 
     // Shows the screen (only what changed since the last call, where the
-    // backend can tell) with its cursor.
+    // backend can tell) with its cursor. A backend may put off drawing for
+    // a frame interval (at most 20 frames a second) and draw at the next
+    // present, poll_key or read_key, so long computations may call it at
+    // every step; the screen must stay alive until then.
     virtual void present(const Screen& screen) = 0;
 
     // Waits for one key. A user break while waiting raises error_user_break

@@ -254,6 +254,10 @@ void CursesBackend::draw_row(int row) {
 }
 
 void CursesBackend::draw(bool full) {
+    if (m_pending) {
+        m_model = *m_pending;
+        m_pending = nullptr;
+    }
     if (!m_size_fits) {
         show_size_notice();
         m_dirty = false;
@@ -282,8 +286,10 @@ void CursesBackend::draw(bool full) {
     m_last_draw = std::chrono::steady_clock::now();
 }
 
+// Cheap when called often: within a frame interval of the last drawing only
+// the screen is remembered, and the next present or key read draws it.
 void CursesBackend::present(const Screen& screen) {
-    m_model = screen;
+    m_pending = &screen;
     m_dirty = true;
     if (std::chrono::steady_clock::now() - m_last_draw >= frame_interval)
         draw(false);
@@ -436,6 +442,7 @@ void CursesBackend::clear_terminal() {
     erase();
     curs_set(1);
     refresh();
+    m_pending = nullptr;
     m_model.clear();
     m_drawn = m_model;
 }
