@@ -4,6 +4,8 @@
 
 #include "shell/text_mode.hpp"
 
+#include "shell/compile_loop.hpp"
+
 #include "tests/shell/workbench_fixture.hpp"
 
 namespace shell::testing {
@@ -204,6 +206,47 @@ TEST_F(TextModeTest, RenameAndDiscard) {
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).file.is_nil());
     EXPECT_EQ(last_events(2),
               (std::vector<std::string>{"marked <description> discarded.", "exit <description> mode."}));
+}
+
+// X occurs only once in its rule: the parser shows the description read-only
+// at it, with its own cue line.
+const std::string singleton_description =
+    "$map !p -> {a}\n$topic @q(!p)\n$para @q\n$rule @q(X).\n$end_para\n";
+
+TEST_F(TextModeTest, SingletonWarningShowsTheTextReadOnly) {
+    write_file("s.SAY", singleton_description);
+    keys("l \"s\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    backend.keep_frames = true;
+    // F10 at the warning goes on: the text compiles.
+    keys("e F10 F10");
+    run_text_mode(ctx, SlotKind::say);
+    const platform::Screen* warning = nullptr;
+    for (const platform::Screen& frame : backend.frames)
+        if (frame.dump_text().find("DISPLAY") != std::string::npos)
+            warning = &frame;
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->row_text(24), std::string(presentation::singleton_cue_text));
+    EXPECT_NE(warning->dump_text().find("Caution: <variable> `X' occurs only once in this <rule>."),
+              std::string::npos)
+        << warning->dump_text();
+    EXPECT_EQ(warning->row_bytes(warning->cursor.row).substr(warning->cursor.column, 3), "X).");
+    EXPECT_NE(ctx.kb.find_topic("q"), nullptr);
+    EXPECT_EQ(last_events(4), (std::vector<std::string>{"<description> (readonly) exit.", "<description> parsed.",
+                                                        "<description> compiled.", "exit <description> mode."}));
+}
+
+TEST_F(TextModeTest, EscAtASingletonWarningGoesBackToEditing) {
+    write_file("s.SAY", singleton_description);
+    keys("l \"s\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    keys("e F10 Esc");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    // The editor, editable again, with the warning and the cursor on X.
+    EXPECT_NE(seen().find("EDIT "), std::string::npos) << seen();
+    EXPECT_NE(seen().find("occurs only once"), std::string::npos) << seen();
+    EXPECT_EQ(seen_row(24), std::string(edit_cue_text));
+    EXPECT_EQ(ctx.kb.find_topic("q"), nullptr);
 }
 
 }  // namespace
