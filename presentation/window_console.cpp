@@ -1,5 +1,6 @@
 #include "presentation/window_console.hpp"
 
+#include "inference/line_input.hpp"
 #include "platform/keys.hpp"
 #include "presentation/data_error_view.hpp"
 
@@ -20,36 +21,8 @@ void WindowConsole::set_cursor(frontend::CursorPos pos) {
 
 frontend::Key WindowConsole::read_key() { return m_services.desktop().read_key(); }
 
-// The answer line of a `get`: typed characters are echoed at the cursor,
-// Backspace takes the last one back, Enter ends the line.
-std::optional<std::string> WindowConsole::read_line() {
-    platform::WindowStack& windows = m_services.windows();
-    std::string line;
-    for (;;) {
-        platform::Key key = read_key();
-        if (key.extended())
-            continue;
-        if (key.code == platform::code::enter) {
-            windows.newline();
-            return line;
-        }
-        if (key.code == platform::code::backspace) {
-            if (line.empty())
-                continue;
-            line.pop_back();
-            platform::Point at = windows.cursor();
-            if (at.column > 0) {
-                windows.set_cursor({at.row, at.column - 1});
-                windows.write_run(windows.cursor(), 1, " ");
-            }
-            continue;
-        }
-        if (key.code < 32 || key.code == 127 || line.size() >= 255)
-            continue;
-        line += static_cast<char>(key.code);
-        windows.write_char(key.code);
-    }
-}
+// The answer line of a `get`: the engine's line input, echoed at the cursor.
+std::optional<std::string> WindowConsole::read_line() { return inference::read_line_by_keys(*this); }
 
 const std::atomic<bool>& WindowConsole::user_break() { return m_services.desktop().user_break().flag; }
 

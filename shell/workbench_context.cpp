@@ -6,6 +6,7 @@
 #include "shell/colour_dialogs.hpp"
 #include "shell/colours.hpp"
 #include "shell/compile_loop.hpp"
+#include "shell/search_action.hpp"
 #include "shell/text_mode.hpp"
 
 namespace shell {
@@ -38,6 +39,7 @@ WorkbenchContext::WorkbenchContext(Session& session_, const std::string& program
 void install_workbench_actions(WorkbenchContext& ctx) {
     ctx.slots.set_clear_knowledge([&ctx](SlotKind kind) { clear_knowledge(ctx, kind); });
     ctx.session.actions.text_mode = [&ctx](SlotKind kind) { run_text_mode(ctx, kind); };
+    ctx.session.actions.search = [&ctx] { run_search(ctx); };
     ctx.session.actions.set_colors = [&ctx] { set_colors(ctx); };
     ctx.session.actions.save_colors = [&ctx] { save_colors(ctx.services, ctx.message_files); };
 }

@@ -249,5 +249,21 @@ TEST_F(TextModeTest, EscAtASingletonWarningGoesBackToEditing) {
     EXPECT_EQ(ctx.kb.find_topic("q"), nullptr);
 }
 
+TEST_F(TextModeTest, CtrlCWhileCompilingIsReportedAndTheEditorComesBack) {
+    write_file("s.SAY", singleton_description);
+    keys("l \"s\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    // The break arrives while the parser waits at its warning.
+    keys("e F10 BREAK");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    EXPECT_NE(seen_row(9).find(" User break (Ctrl+C). "), std::string::npos) << seen();
+    keys("e F10 BREAK Space Esc");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(5), (std::vector<std::string>{"Interrupt!", "User break (Ctrl+C).",
+                                                        "<description> not changed.", "<description> edit canceled.",
+                                                        "exit <description> mode."}));
+    EXPECT_FALSE(user_break.pending());
+}
+
 }  // namespace
 }  // namespace shell::testing
