@@ -98,6 +98,8 @@ TEST_F(SearchTask, CtrlCStopsAnEndlessSearch) {
     done = true;
     presser.join();
     EXPECT_NE(seen_row(9).find(" User break (Ctrl+C). "), std::string::npos) << seen();
+    // Without pausing the cue line names the break key.
+    EXPECT_EQ(seen_row(24), std::string(presentation::running_cue_text));
     EXPECT_EQ(line(2), "@count(0).");
     EXPECT_EQ(line(3), "");  // no count text, no end prompt
     EXPECT_EQ(last_events(5), (std::vector<std::string>{"<search> mode!", "Interrupt!", "User break (Ctrl+C).",
