@@ -80,10 +80,9 @@ TEST_F(SearchTask, SearchWithoutAQuestion) {
 }
 
 TEST_F(SearchTask, CtrlCStopsAnEndlessSearch) {
-    compile(SlotKind::say, "loop.SAY",
-            "$topic @count({$number})\n$para @count\n"
-            "$rule @count(N) $if $add(N, 1, M), @count(M).\n$end_para\n");
-    compile(SlotKind::ask, "loop.ASK", "$no_pause, @count(0).\n");
+    // A loop that never ends and never grows.
+    compile(SlotKind::say, "loop.SAY", "$map !p -> {a}\n");
+    compile(SlotKind::ask, "loop.ASK", "$no_pause, $repeat ($yes) $until ($zap).\n");
     // Ctrl+C as the signal handler delivers it, from outside the search,
     // until the search has taken it.
     std::atomic<bool> done{false};
@@ -100,8 +99,11 @@ TEST_F(SearchTask, CtrlCStopsAnEndlessSearch) {
     EXPECT_NE(seen_row(9).find(" User break (Ctrl+C). "), std::string::npos) << seen();
     // Without pausing the cue line names the break key.
     EXPECT_EQ(seen_row(24), std::string(presentation::running_cue_text));
-    EXPECT_EQ(line(2), "@count(0).");
-    EXPECT_EQ(line(3), "");  // no count text, no end prompt
+    // No count text, no end prompt.
+    for (int r = 1; r < 23; ++r)
+        EXPECT_NE(line(r), "No.") << r;
+    EXPECT_EQ(seen().find("<answer>"), std::string::npos) << seen();
+    EXPECT_EQ(seen().find("press SPACE"), std::string::npos) << seen();
     EXPECT_EQ(last_events(5), (std::vector<std::string>{"<search> mode!", "Interrupt!", "User break (Ctrl+C).",
                                                         "<search> not completed.", "exit <search> mode."}));
 }
