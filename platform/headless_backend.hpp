@@ -34,6 +34,8 @@ public:
     void present(const Screen& screen) override;
     Key read_key(UserBreak& user_break) override;
     std::optional<Key> poll_key(UserBreak& user_break) override;
+    // Counts the call only: a script is what the user types later, not
+    // keys typed ahead.
     void flush_input() override;
     bool run_shell() override;
     void clear_terminal() override;

@@ -173,3 +173,42 @@ TEST(StartSettings, ReportShowsNoControlBytes) {
     EXPECT_EQ(report.find('\x1b'), std::string::npos);
     EXPECT_NE(report.find("^[[31mred"), std::string::npos);
 }
+
+TEST(Workbench, RandomKeysNeverBreakIt) {
+    // Any key, including Ctrl+C, in any dialog of the menu keeps the program
+    // working. Without "b" (Bye!) every key is used and the run ends with the
+    // script, cleaning up.
+    for (unsigned seed : {1u, 7u, 42u, 2026u}) {
+        SCOPED_TRACE(seed);
+        std::string dir = temp_dir();
+        platform::HeadlessBackend backend;
+        unsigned state = seed;
+        auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) & 0x7fff;
+        };
+        for (int i = 0; i < 3000; ++i) {
+            unsigned r = next();
+            if (r % 50 == 0)
+                backend.push_break();
+            else if (r % 3 == 0)
+                backend.push_key(platform::extended_key(static_cast<std::uint8_t>(next() % 256)));
+            else if (std::uint8_t c = static_cast<std::uint8_t>(1 + next() % 255); c != 'b' && c != 'B')
+                backend.push_key(platform::char_key(c));
+        }
+        platform::UserBreak user_break;
+        platform::Desktop desktop{backend, user_break};
+        Session session{desktop, {}};
+        session.settings_path = dir + "/CONFIG.VRK";
+        WorkbenchEnd end = run_workbench(session, dir + "/vrk.vga", dir + "/CONFIG.VRK");
+        EXPECT_EQ(end.exit_code, 1);
+        EXPECT_EQ(backend.keys_left(), 0u);
+        EXPECT_TRUE(desktop.windows().numbers().empty());
+        auto written = platform::read_binary_file(dir + "/CONFIG.VRK");
+        ASSERT_TRUE(written);
+        auto settings = platform::decode_settings(*written);
+        ASSERT_TRUE(settings);
+        for (const std::string& hint : settings->key_hints)
+            EXPECT_LE(hint.size(), 80u);
+    }
+}
