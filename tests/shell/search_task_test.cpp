@@ -134,5 +134,27 @@ TEST_F(SearchTask, FaultyDataFileIsShownAndTheSearchAbandoned) {
                                                         "exit <search> mode."}));
 }
 
+TEST_F(SearchTask, DataFileThatDoesNotScanPutsTheCursorOnTheFault) {
+    write_file("bad.dat", "@capital(france, paris)\n@capital(italy, ~rome)\n");
+    compile(SlotKind::say, "caps.SAY",
+            "$map !place -> {$name}\n$topic @capital(!place, !place) -> \"bad.dat\"\n");
+    compile(SlotKind::ask, "caps.ASK", "@capital(Country, City).\n");
+    backend.keep_frames = true;
+    keys("Esc Space");
+    run_search(ctx);
+    const platform::Screen* view = nullptr;
+    for (const platform::Screen& frame : backend.frames)
+        if (frame.dump_text().find("<data> error") != std::string::npos && !view)
+            view = &frame;
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->dump_text().find("Cursor points to error."), std::string::npos) << view->dump_text();
+    ASSERT_TRUE(view->cursor_visible);
+    EXPECT_EQ(view->at(view->cursor).ch, '~') << view->dump_text();
+    // Scanning fails before any claim is read: no answer was shown.
+    EXPECT_EQ(line(3), "");
+    EXPECT_EQ(last_events(3), (std::vector<std::string>{"Search abandoned.", "<search> not completed.",
+                                                        "exit <search> mode."}));
+}
+
 }  // namespace
 }  // namespace shell::testing
