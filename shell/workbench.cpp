@@ -24,11 +24,11 @@ std::string settings_report(const platform::SettingsRead& read) {
     std::string text;
     if (read.problem == platform::SettingsProblem::missing) {
         text = "vorkel: cannot start: the settings file " + std::string(platform::settings_file_name) +
-               " was not found; it was " + places + ".";
+               " was not found; it was " + places + ". Building the program writes one next to it.";
     } else {
         text = "vorkel: cannot start: the settings file " + read.path + " " +
                std::string(platform::settings_problem_text(read.problem)) + "; it was " + places +
-               ". A build writes a fresh one next to the program.";
+               ". Remove it, or put there the one the build writes next to the program.";
     }
     return platform::visible_bytes(text) + "\n";
 }
