@@ -27,7 +27,7 @@ start() {  # start TERM WIDTH HEIGHT; each run on a server of its own
     T="tmux -L vorkel_term_$$_$runs -f /dev/null"
     rm -f "$work/after.txt"
     $T new-session -d -x "$2" -y "$3" -s t \
-        "env TERM=$1 LANG=C.UTF-8 ESCDELAY=25 '$app'; echo \"EXIT=\$?\"; stty -a > '$work/after.txt'; sleep 600"
+        "env TERM=$1 LANG=C.UTF-8 ESCDELAY=25 SHELL=/bin/sh '$app'; echo \"EXIT=\$?\"; stty -a > '$work/after.txt'; sleep 600"
 }
 menu="About  Bye!  Description  Question  Search  UI  Xos"
 
@@ -52,6 +52,21 @@ $T send-keys -t t -H 1b 5b 31 3b 35 44
 $T send-keys -t t -H 1b 5b 3f 31 30 34 39 68
 sleep 0.3
 [ "$($T capture-pane -p -t t | sed -n 2,15p | tr -d ' \n')" = "" ] || fail "stray text on the screen"
+$T send-keys -t t a
+wait_for "Vorkel Prototype"
+$T send-keys -t t Escape
+sleep 0.2
+
+# Xos: the user's shell with ordinary terminal settings, then the screen back.
+$T send-keys -t t x
+wait_for "Type exit to return"
+$T send-keys -t t -l "stty -a | grep -q ' icanon' && echo SHELL-TTY-\$((40+2))"
+$T send-keys -t t Enter
+wait_for "SHELL-TTY-42"
+$T send-keys -t t -l "exit"
+$T send-keys -t t Enter
+wait_for "$menu"
+wait_for "<config.vrk> <== "
 $T send-keys -t t a
 wait_for "Vorkel Prototype"
 $T send-keys -t t Escape
