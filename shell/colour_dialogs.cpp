@@ -52,14 +52,12 @@ void colour_dialog(WorkbenchContext& ctx, const WindowAttrs& entry) {
         }
     } close{windows, number, previous};
     write_at(windows, 3, 5, "Select frame color...");
-    platform::choose_colour(desktop, platform::ColourPart::frame);
-    platform::Attr new_frame = windows.current()->frame_attr();
+    platform::Attr new_frame = platform::choose_colour(desktop, platform::ColourPart::frame);
 
     make_dialog(ctx, number, title, to_attr(entry.screen_attr), new_frame);
     write_at(windows, 5, 5, "FrameAttr=" + std::to_string(new_frame));
     write_at(windows, 3, 5, "Select screen color...");
-    platform::choose_colour(desktop, platform::ColourPart::interior);
-    platform::Attr new_screen = windows.current()->screen_attr();
+    platform::Attr new_screen = platform::choose_colour(desktop, platform::ColourPart::interior);
 
     make_dialog(ctx, number, title, new_screen, new_frame);
     write_at(windows, 5, 5, "FrameAttr =" + std::to_string(new_frame));
