@@ -18,9 +18,9 @@ cp "$SRC/examples/family.SAY" "$SRC/examples/family.ASK" "$WORK/"
 cd "$WORK"
 
 screen() { $T capture-pane -p -t t; }
-# Waits until the screen shows the text (5 seconds at most).
+# Waits until the screen shows the text (10 seconds at most: a loaded machine).
 expect() {
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     if screen | grep -qF -- "$1"; then return 0; fi
     sleep 0.1
   done
