@@ -453,7 +453,7 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
             pop_choice();
         return false;
     }
-    std::uint32_t later = next_candidate(topic, r + 1, args);
+    std::uint32_t later = r + 1 < topic.rules.size() ? next_candidate(topic, r + 1, args) : no_rule;
     Hold hold(*this, frame);
     if (cp) {
         if (later == no_rule)
@@ -485,9 +485,17 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     if (m_trace)
         line = call_line(goal, call_base);
     bool fresh = base >= m_watermark;
-    for (std::uint32_t k = 0; k < rule.nargs; ++k)
-        if (!unify_head(args[k], rule.head[k], base, fresh))
+    for (std::uint32_t k = 0; k < rule.nargs; ++k) {
+        const Term& pat = rule.head[k];
+        // A fresh variable met first: bound to the call's value, no check needed
+        // beyond the logos.
+        if (fresh && pat.tag == Tag::slot && pat.code && m_logos.compatible(args[k].logo, pat.logo)) {
+            bind(base + pat.u, deref(args[k]));
+            continue;
+        }
+        if (!unify_head(args[k], pat, base, fresh))
             return false;
+    }
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
         m_peak = m_counter;

@@ -29,23 +29,31 @@ void Engine::undo_trail(std::size_t mark) {
 }
 
 bool Engine::occurs(std::uint64_t var, Term t) {
+    // t is compound: its arguments are looked at in place; only compound
+    // arguments wait on the stack.
     m_walk.clear();
-    m_walk.push_back(t);
-    while (!m_walk.empty()) {
-        Term x = deref(m_walk.back());
-        m_walk.pop_back();
-        if (x.tag == Tag::var) {
-            if (x.u == var)
-                return true;
-        } else if (x.compound() && !x.node->ground) {
-            for (std::uint32_t i = 0; i < x.node->arity; ++i) {
-                const Term& a = x.node->args()[i];
-                if (a.tag == Tag::var || a.compound())
+    const Node* n = t.node;
+    for (;;) {
+        if (!n->ground) {
+            for (std::uint32_t i = 0; i < n->arity; ++i) {
+                Term a = n->args()[i];
+                if (a.tag == Tag::var) {
+                    a = deref(a);
+                    if (a.tag == Tag::var) {
+                        if (a.u == var)
+                            return true;
+                        continue;
+                    }
+                }
+                if (a.compound() && !a.node->ground)
                     m_walk.push_back(a);
             }
         }
+        if (m_walk.empty())
+            return false;
+        n = m_walk.back().node;
+        m_walk.pop_back();
     }
-    return false;
 }
 
 bool Engine::bind_checked(std::uint64_t var, Term value) {
@@ -133,46 +141,53 @@ bool Engine::unify(Term a, Term b, bool check_top_logos) {
 bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh) {
     std::vector<HeadPair>& stack = m_head_pairs;
     std::size_t bottom = stack.size();
-    stack.push_back({call, pattern});
-    while (stack.size() > bottom) {
-        HeadPair p = stack.back();
-        stack.pop_back();
-        const Term& pat = p.pattern;
+    // The pair in hand is worked on directly; only the later arguments of a
+    // compound wait on the stack.
+    for (;;) {
+        const Term& pat = pattern;
         bool ok = true;
         if (pat.tag == Tag::slot) {
             if (fresh && pat.code) {
-                if (!m_logos.compatible(p.call.logo, pat.logo)) {
+                if (!m_logos.compatible(call.logo, pat.logo)) {
                     stack.resize(bottom);
-                    logos_differ(p.call, Term::make_var(base + pat.u, pat.logo));
+                    logos_differ(call, Term::make_var(base + pat.u, pat.logo));
                 }
-                bind(base + pat.u, deref(p.call));
+                bind(base + pat.u, deref(call));
             } else {
-                ok = unify(p.call, Term::make_var(base + pat.u, pat.logo));
+                ok = unify(call, Term::make_var(base + pat.u, pat.logo));
             }
         } else if (!pat.compound() || pat.node->ground) {
-            ok = unify(p.call, pat);
+            ok = unify(call, pat);
         } else {
-            if (!m_logos.compatible(p.call.logo, pat.logo)) {
+            if (!m_logos.compatible(call.logo, pat.logo)) {
                 stack.resize(bottom);
-                logos_differ(p.call, instantiate(pat, base));
+                logos_differ(call, instantiate(pat, base));
             }
-            Term x = deref(p.call);
+            Term x = deref(call);
             if (x.tag == Tag::var) {
                 ok = bind_checked(x.u, instantiate(pat, base));
-            } else if (x.tag != pat.tag || x.node->name != pat.node->name ||
-                       x.node->arity != pat.node->arity) {
+            } else if (x.tag != pat.tag || x.node->name != pat.node->name || x.node->arity != pat.node->arity) {
                 ok = false;
             } else {
-                for (std::uint32_t i = pat.node->arity; i-- > 0;)
-                    stack.push_back({x.node->args()[i], pat.node->args()[i]});
+                const Node* pn = pat.node;
+                const Node* xn = x.node;
+                for (std::uint32_t i = pn->arity; i-- > 1;)
+                    stack.push_back({xn->args()[i], pn->args()[i]});
+                call = xn->args()[0];
+                pattern = pn->args()[0];
+                continue;
             }
         }
         if (!ok) {
             stack.resize(bottom);
             return false;
         }
+        if (stack.size() == bottom)
+            return true;
+        call = stack.back().call;
+        pattern = stack.back().pattern;
+        stack.pop_back();
     }
-    return true;
 }
 
 bool Engine::strictly_equal(Term a, Term b) {
@@ -224,12 +239,27 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         return Term::make_var(base + pattern.u, pattern.logo);
     if (!pattern.compound() || pattern.node->ground)
         return pattern;
+    Term root = pattern;
+    const Node* from = pattern.node;
+    Node* top = m_heap.new_node(from->name, from->arity);
+    root.node = top;
+    // Flat templates (the common case) need no stack.
+    bool flat = true;
+    for (std::uint32_t i = 0; i < from->arity; ++i) {
+        Term a = from->args()[i];
+        if (a.tag == Tag::slot) {
+            a = Term::make_var(base + a.u, a.logo);
+        } else if (a.compound() && !a.node->ground) {
+            flat = false;
+            break;
+        }
+        top->args()[i] = a;
+    }
+    if (flat)
+        return root;
     std::vector<CopyItem>& stack = m_copy_items;
     std::size_t bottom = stack.size();
-    Term root = pattern;
-    Node* top = m_heap.new_node(pattern.node->name, pattern.node->arity);
-    root.node = top;
-    stack.push_back({pattern.node, top});
+    stack.push_back({from, top});
     while (stack.size() > bottom) {
         CopyItem it = stack.back();
         stack.pop_back();
