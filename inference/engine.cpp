@@ -20,6 +20,7 @@ Engine::Engine(KnowledgeBase& kb, frontend::Console& console, frontend::EditMess
       m_messages(messages),
       m_limits(limits),
       m_break(&console.user_break()),
+      m_slots(limits.max_variables),
       m_heap(limits.max_heap_bytes),
       m_runtime_compiler(m_heap, m_bigs, m_names, m_logos) {}
 
@@ -184,6 +185,8 @@ bool Engine::run() {
         if (!m_frame)
             return true;
         poll_break();
+        if (m_counter >= m_next_collect)
+            collect_slots();
         if (!step(m_frame->goals[m_index]) && !backtrack())
             return false;
     }
@@ -394,11 +397,16 @@ bool Engine::call(const CGoal& g, std::uint64_t base) {
     }
     if (p.kind == frontend::ParagraphKind::filename)
         return call_data(g, *topic, base);
-    const Term* args = instantiate_args(g.args, g.nargs, base);
+    // The arguments go to a scratch buffer; only an open alternative needs
+    // them kept in the heap (a deterministic call then leaves nothing behind).
+    if (m_call_args.size() < g.nargs)
+        m_call_args.resize(g.nargs);
+    for (std::uint32_t i = 0; i < g.nargs; ++i)
+        m_call_args[i] = instantiate(g.args[i], base);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);
-    return try_rules(nullptr, *topic, 0, args, g, base, f, fi);
+    return try_rules(nullptr, *topic, 0, m_call_args.data(), g, base, f, fi);
 }
 
 namespace {
@@ -461,6 +469,12 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
         else
             cp->index = later;
     } else if (later != no_rule) {
+        if (goal.nargs > 0) {
+            auto* kept = static_cast<Term*>(m_heap.allocate(sizeof(Term) * goal.nargs));
+            for (std::uint32_t i = 0; i < goal.nargs; ++i)
+                new (&kept[i]) Term(args[i]);
+            args = kept;
+        }
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
         c.index = later;

@@ -26,6 +26,7 @@
 #include "frontend/arena.hpp"
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
+#include "inference/bindings.hpp"
 #include "inference/compiled_rules.hpp"
 #include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
@@ -38,6 +39,11 @@ struct EngineLimits {
     std::size_t max_choice_points = std::size_t(1) << 23;
     std::size_t max_variables = std::size_t(1) << 27;
     std::size_t max_heap_bytes = std::size_t(3) << 30;
+    // Variables made between two collections of unreachable slots, at least.
+    std::uint64_t collection_step = std::uint64_t(1) << 20;
+    // Tests: clear every unreachable slot one by one instead of giving back
+    // whole pages, so that a variable wrongly taken for unreachable shows.
+    bool clear_each_slot = false;
 };
 
 // One goal list being proved: the goals, the base counter of the rule
@@ -50,6 +56,7 @@ struct Frame {
     std::uint64_t base = 0;
     Frame* parent = nullptr;
     std::size_t barrier = 0;  // inner lists of control goals: their choice point
+    std::uint32_t epoch = 0;  // the last collection that visited the frame
 };
 
 enum class ChoiceKind : std::uint8_t { rules, data, cond, if_else, non, make, repeat };
@@ -134,6 +141,9 @@ private:
     }
     void ensure_slots(std::uint64_t count);
     void undo_trail(std::size_t mark);
+    // Gives back the slots of variables that no open alternative can reach
+    // (slot_collector.cpp).
+    void collect_slots();
     bool occurs(std::uint64_t var, Term t);
     bool bind_checked(std::uint64_t var, Term value);
     bool unify(Term a, Term b, bool check_top_logos = true);
@@ -224,7 +234,7 @@ private:
     LogoTable m_logos;
     std::unique_ptr<Program> m_program;
 
-    std::vector<Term> m_slots;
+    SlotTable m_slots;
     std::vector<std::uint64_t> m_trail;
     std::vector<ChoicePoint> m_choices;
     Heap m_heap;
@@ -233,6 +243,8 @@ private:
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
     std::uint64_t m_peak = 0;       // highest counter since the innermost make began
+    std::uint64_t m_next_collect = 0;
+    std::uint32_t m_epoch = 0;
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;
@@ -249,6 +261,7 @@ private:
 
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
+    std::vector<Term> m_call_args;               // arguments of the claim being called
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
 };

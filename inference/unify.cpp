@@ -11,14 +11,8 @@
 namespace inference {
 
 void Engine::ensure_slots(std::uint64_t count) {
-    if (count <= m_slots.size())
-        return;
-    if (count > m_limits.max_variables)
+    if (count > m_slots.capacity())
         platform::raise(platform::error_stack_overflow);
-    std::size_t size = std::max<std::size_t>(m_slots.size() * 2, 1024);
-    while (size < count)
-        size *= 2;
-    m_slots.resize(std::min<std::size_t>(size, m_limits.max_variables));
 }
 
 void Engine::undo_trail(std::size_t mark) {

@@ -186,7 +186,12 @@ Outcome run_engine(inference::KnowledgeBase& kb) {
     Outcome out;
     frontend::EditMessages messages;
     test_support::MemoryConsole console;
-    inference::Search search(kb, console, messages);
+    // Unreachable slots are cleared every few variables, so a variable that
+    // the collector wrongly takes for unreachable changes the results.
+    inference::EngineLimits limits;
+    limits.collection_step = 2;
+    limits.clear_each_slot = true;
+    inference::Search search(kb, console, messages, limits);
     try {
         search.start();
         while (out.answers.size() < max_answers) {

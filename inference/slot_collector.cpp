@@ -1,0 +1,128 @@
+// Reclaiming binding slots. A deterministic proof of a million steps makes
+// millions of variables, nearly all of which nothing can reach once their rule
+// application is done. From time to time the collector marks every variable
+// that can still matter and gives back the pages of slots that hold none.
+//
+// What can matter: the question's variables; the variables of every rule
+// application whose goals are still to run (the frames of the current
+// continuation and of every choice point); the arguments of open claims; the
+// rule application the renaming table of `get` refers to and the names `get`
+// added (when the program has a `get`); the terms in the make store; and, transitively, every variable inside
+// the value of a live bound variable. Variable numbers are never given out
+// again below the counter of the oldest alternative, and above it a released
+// slot reads as unbound, which is what backtracking would make of it. Only
+// after a `make` can a bound variable sit above the counter (its number can
+// come back into use); the collector waits until the counter has passed it.
+
+#include "inference/engine.hpp"
+
+namespace inference {
+
+void Engine::collect_slots() {
+    std::uint64_t top = m_counter;
+    bool make_above = m_watermark > m_counter;
+    for (const ChoicePoint& cp : m_choices)
+        if (cp.watermark > cp.counter)
+            make_above = true;
+    if (make_above || !m_program) {
+        m_next_collect = m_counter + m_limits.collection_step;
+        return;
+    }
+    ++m_epoch;
+    std::size_t pages = static_cast<std::size_t>((top + SlotTable::page_slots - 1) / SlotTable::page_slots);
+    std::vector<std::uint64_t> live_vars((top + 63) / 64, 0);
+    std::vector<bool> live_pages(pages, false);
+    std::vector<std::uint64_t> vars;
+    std::vector<const Node*> nodes;
+
+    auto add_var = [&](std::uint64_t v) {
+        if (v >= top) {
+            return;
+        }
+        std::uint64_t bit = std::uint64_t(1) << (v % 64);
+        if (live_vars[v / 64] & bit)
+            return;
+        live_vars[v / 64] |= bit;
+        live_pages[v / SlotTable::page_slots] = true;
+        vars.push_back(v);
+    };
+    auto add_term = [&](const Term& t) {
+        if (t.tag == Tag::var)
+            add_var(t.u);
+        else if (t.compound() && !t.node->ground)
+            nodes.push_back(t.node);
+    };
+    auto add_range = [&](std::uint64_t base, const VarNames* names) {
+        if (!names)
+            return;
+        for (std::uint64_t i = 0; i < names->names.size(); ++i)
+            add_var(base + i);
+    };
+    auto add_frames = [&](Frame* f) {
+        for (; f && f->epoch != m_epoch; f = f->parent) {
+            f->epoch = m_epoch;
+            if (f->count > 0)
+                add_range(f->base, f->goals[0].vars);
+        }
+    };
+
+    add_range(0, &m_program->question_vars());
+    add_frames(m_frame);
+    for (const ChoicePoint& cp : m_choices) {
+        add_frames(cp.frame);
+        if (cp.goal) {
+            add_range(cp.base, cp.goal->vars);
+            if (cp.args)
+                for (std::uint32_t i = 0; i < cp.goal->nargs; ++i)
+                    add_term(cp.args[i]);
+        }
+    }
+    if (m_program->uses_get()) {
+        if (m_renaming.vars)
+            add_range(m_renaming.base, m_renaming.vars);
+        for (const auto& entry : m_renaming.extra)
+            add_var(entry.second);
+    }
+    for (const Term& t : m_make_store)
+        add_term(t);
+
+    while (!vars.empty() || !nodes.empty()) {
+        if (!nodes.empty()) {
+            const Node* n = nodes.back();
+            nodes.pop_back();
+            for (std::uint32_t i = 0; i < n->arity; ++i)
+                add_term(n->args()[i]);
+            continue;
+        }
+        std::uint64_t v = vars.back();
+        vars.pop_back();
+        const Term& s = m_slots[v];
+        if (s.tag != Tag::unbound)
+            add_term(s);
+    }
+
+    if (m_limits.clear_each_slot) {
+        for (std::uint64_t v = 0; v < top; ++v)
+            if (!(live_vars[v / 64] & (std::uint64_t(1) << (v % 64))))
+                m_slots[v] = Term{};
+        m_next_collect = m_counter + m_limits.collection_step;
+        return;
+    }
+    std::size_t live = 0;
+    std::size_t run_start = 0;
+    for (std::size_t p = 0; p <= pages; ++p) {
+        bool keep = p == pages || live_pages[p];
+        if (keep) {
+            m_slots.release_pages(run_start, p);
+            run_start = p + 1;
+            if (p < pages)
+                ++live;
+        }
+    }
+    // The next collection when as many new variables again have been made as
+    // are alive now, and never sooner than a fixed step.
+    std::uint64_t live_slots = live * SlotTable::page_slots;
+    m_next_collect = m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots);
+}
+
+}  // namespace inference
