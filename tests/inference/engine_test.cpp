@@ -1,0 +1,239 @@
+// The engine on cases the golden run files cannot reach (trees the parser
+// never makes, limits, the user break) and on sizes that would overflow a
+// recursive implementation.
+
+#include <gtest/gtest.h>
+
+#include "../support/memory_console.hpp"
+#include "../support/tree_builder.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/search.hpp"
+#include "platform/error.hpp"
+
+namespace {
+
+using namespace frontend;
+
+struct Outcome {
+    std::vector<std::string> answers;
+    std::string output;
+    int error = -1;
+    std::string count;
+};
+
+Outcome search(inference::KnowledgeBase& kb, test_support::MemoryConsole& console, inference::EngineLimits limits = {}) {
+    Outcome run;
+    EditMessages messages;
+    inference::Search s(kb, console, messages, limits);
+    try {
+        s.start();
+        while (auto line = s.next_answer())
+            run.answers.push_back(*line);
+        run.count = s.count_text();
+    } catch (const platform::Error& e) {
+        run.error = e.number;
+    }
+    run.output = console.output;
+    return run;
+}
+
+void compile(inference::KnowledgeBase& kb, std::string_view description, std::string_view question) {
+    EditMessages messages;
+    test_support::MemoryConsole console;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string_view text = pass == 0 ? description : question;
+        TokenList tokens;
+        Arena arena;
+        ASSERT_TRUE(scan_text(text, tokens, arena, messages)) << text;
+        bool ok = pass == 0 ? parse_description(tokens, kb, messages, console)
+                            : parse_question(tokens, kb, messages, console);
+        ASSERT_TRUE(ok) << text << "\n" << console.output;
+    }
+}
+
+TEST(Engine, ClaimWithoutTopicWritesTheThreeLinesAndAbandons) {
+    test_support::TreeBuilder b;
+    inference::KnowledgeBase kb;
+    kb.set_question(b.goals({b.claim("missing", {b.var("X"), b.name("f", {b.number("12", Sign::minus)})})}));
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.output,
+              "!!! [resolve_claim] undefined <ident>: \n"
+              "!!! IDENT=missing\n"
+              "!!! OBJECTL=[var(~V0),name(f,[number(-12)])]\n");
+}
+
+TEST(Engine, ObjectsWithIncompatibleLogosAbandonTheSearch) {
+    test_support::TreeBuilder b;
+    inference::KnowledgeBase kb;
+    const Logo* numbers = b.index({Spec{SpecKind::number}});
+    const Logo* names = b.index({Spec{SpecKind::name}});
+    const Logo* names_twice = b.index({Spec{SpecKind::name}, Spec{SpecKind::name}});
+    auto unify = [&](const Logo* l1, const Value* v1, const Logo* l2, const Value* v2) {
+        Goal g{GoalKind::unify};
+        Object objects[] = {b.object(v1, l1), b.object(v2, l2)};
+        g.objects = b.arena.copy(std::span<const Object>(objects));
+        return g;
+    };
+    // Equal as sets of specs: compatible, they unify.
+    kb.set_question(b.goals({unify(names, b.var("X"), names_twice, b.name("a"))}));
+    test_support::MemoryConsole ok_console;
+    EXPECT_EQ(search(kb, ok_console).answers, std::vector<std::string>{"X->a"});
+
+    kb.clear_question();
+    kb.set_question(b.goals({unify(numbers, b.number("5"), names, b.var("Y"))}));
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.output,
+              "!!! [unify_objects] <object>s have different <index>s:\n"
+              "!!! OBJECT1={$number}:5\n"
+              "!!! OBJECT2={$name}:~V0\n");
+}
+
+TEST(Engine, InvalidKeyArgumentsAbandon) {
+    test_support::TreeBuilder b;
+    inference::KnowledgeBase kb;
+    Goal key{GoalKind::numeric};
+    key.op = Opcode::key;
+    key.objects = b.objects({b.var("K")});  // {$term}, not the key logo
+    kb.set_question(b.goals({key}));
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.output, "!!! [xeq_key] invalid arguments!\n!!! OBJECTL=[var(~V0)]\n");
+}
+
+TEST(Engine, EmptyQuestionAnswersYesOnceAndZapNever) {
+    test_support::TreeBuilder b;
+    inference::KnowledgeBase kb;
+    kb.set_question({});
+    test_support::MemoryConsole console;
+    Outcome yes = search(kb, console);
+    EXPECT_EQ(yes.answers, std::vector<std::string>{"Yes."});
+    EXPECT_EQ(yes.count, "One <answer>.");
+    kb.clear_question();
+    kb.set_question(b.goals({b.goal(GoalKind::zap)}));
+    Outcome none = search(kb, console);
+    EXPECT_TRUE(none.answers.empty());
+    EXPECT_EQ(none.count, "No.");
+}
+
+TEST(Engine, CountTexts) {
+    EXPECT_EQ(inference::count_text(0), "No.");
+    EXPECT_EQ(inference::count_text(1), "One <answer>.");
+    EXPECT_EQ(inference::count_text(10), "10 <answer>s.");
+}
+
+TEST(Engine, SearchStartsWithTraceOffAndPauseOn) {
+    inference::KnowledgeBase kb;
+    compile(kb, "", "$trace, $no_pause.");
+    test_support::MemoryConsole console;
+    search(kb, console);
+    EXPECT_TRUE(kb.test_flag(inference::Flag::show_trace));
+    EXPECT_FALSE(kb.test_flag(inference::Flag::pause_after_answers));
+    compile(kb, "", "$yes.");
+    search(kb, console);
+    EXPECT_FALSE(kb.test_flag(inference::Flag::show_trace));
+    EXPECT_TRUE(kb.test_flag(inference::Flag::pause_after_answers));
+}
+
+// A console that presses Ctrl+C after some output.
+class BreakingConsole : public test_support::MemoryConsole {
+public:
+    void write(std::string_view text) override {
+        MemoryConsole::write(text);
+        if (++m_writes == 1000)
+            break_flag = true;
+    }
+
+private:
+    int m_writes = 0;
+};
+
+TEST(Engine, UserBreakEndsAnEndlessRepeat) {
+    inference::KnowledgeBase kb;
+    compile(kb, "", "$repeat ( $put({$quote}: \"x\") ) $until ( $zap ).");
+    BreakingConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.error, platform::error_user_break);
+    EXPECT_EQ(run.output.size(), 1000u);
+}
+
+const char* const countdown =
+    "$topic @count({$number})\n"
+    "$para @count\n"
+    "$rule @count(N) $if { $lt(0, N) -> $sub(N, 1, M), @count(M) ; $yes }.\n"
+    "$end_para\n";
+
+TEST(Engine, MillionStepCountDownRunsInAHandfulOfFrames) {
+    inference::KnowledgeBase kb;
+    compile(kb, countdown, "@count(1000000).");
+    inference::EngineLimits limits;
+    limits.max_frames = 16;
+    limits.max_choice_points = 4;
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console, limits);
+    EXPECT_EQ(run.error, -1);
+    EXPECT_EQ(run.answers, std::vector<std::string>{"Yes."});
+}
+
+TEST(Engine, RecursionPastTheLimitIsAStackOverflow) {
+    inference::KnowledgeBase kb;
+    compile(kb,
+            "$topic @deep({$number})\n$para @deep\n"
+            "$rule @deep(N) $if $add(N, 1, M), @deep(M), $yes.\n$end_para\n",
+            "@deep(0).");
+    inference::EngineLimits limits;
+    limits.max_frames = 10000;
+    test_support::MemoryConsole console;
+    EXPECT_EQ(search(kb, console, limits).error, platform::error_stack_overflow);
+}
+
+TEST(Engine, LongListsAreBuiltCopiedComparedAndPrintedWithoutRecursion) {
+    inference::KnowledgeBase kb;
+    compile(kb,
+            "$map !list -> *{$number}\n"
+            "$topic @range({$number}, !list)\n"
+            "$topic @sum(!list, {$number})\n"
+            "$topic @one({$number})\n"
+            "$para @range\n"
+            "$rule @range(N, L) $if { $lt(0, N) -> $sub(N, 1, M), !list: L = [N | T], @range(M, T)"
+            " ; !list: L = [] }.\n$end_para\n"
+            "$para @one\n$rule @one(1).\n$end_para\n",
+            "@range(300000, L), !list: L == L, $make(!list: L, @one(#), [M]), !list: M = [F | #].");
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    ASSERT_EQ(run.error, -1);
+    ASSERT_EQ(run.answers.size(), 1u);
+    EXPECT_EQ(run.answers[0].substr(0, 16), "L->[300000,29999");
+    EXPECT_NE(run.answers[0].find(",2,1], M->[300000,"), std::string::npos);
+    EXPECT_EQ(run.answers[0].substr(run.answers[0].size() - 15), "2,1], F->300000");
+}
+
+TEST(Engine, PutOfAnUnboundVariableUsesItsFreshName) {
+    inference::KnowledgeBase kb;
+    compile(kb, "$topic @r({$term})\n$para @r\n$rule @r(f(A, B)) $if $put({$term}: B).\n$end_para\n",
+            "@r(X), @r(Y), $nl.");
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    // X, Y are 0 and 1; the first application numbers A, B as 2 and 3, the
+    // second as 4 and 5: fresh names are the digits, least significant first.
+    EXPECT_EQ(run.output, "~V3~V5\n");
+    EXPECT_EQ(run.answers, std::vector<std::string>{"X->f(~V2,~V3), Y->f(~V4,~V5)"});
+}
+
+TEST(Engine, FreshNamesPastNineAreWrittenLeastSignificantFirst) {
+    inference::KnowledgeBase kb;
+    compile(kb, "$topic @r({$term})\n$para @r\n$rule @r(f(A, B, C, D, E, F, G, H, I, J, K)).\n$end_para\n",
+            "@r(X).");
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.answers,
+              std::vector<std::string>{"X->f(~V1,~V2,~V3,~V4,~V5,~V6,~V7,~V8,~V9,~V01,~V11)"});
+}
+
+}  // namespace
