@@ -32,12 +32,20 @@ struct WholeRun {
         end = run_workbench(session, "vrk.vga", "CONFIG.VRK");
         fs::current_path(home);
     }
-    // The first frame that shows the text, from the given one on.
-    std::optional<std::size_t> frame_with(std::string_view text, std::size_t from = 0) const {
-        for (std::size_t i = from; i < backend.frames.size(); ++i)
-            if (backend.frames[i].dump_text().find(text) != std::string::npos)
+    // The first frame that shows all the texts, from the given one on.
+    std::optional<std::size_t> frame_with(std::initializer_list<std::string_view> texts, std::size_t from = 0) const {
+        for (std::size_t i = from; i < backend.frames.size(); ++i) {
+            std::string shown = backend.frames[i].dump_text();
+            bool all = true;
+            for (std::string_view text : texts)
+                all = all && shown.find(text) != std::string::npos;
+            if (all)
                 return i;
+        }
         return std::nullopt;
+    }
+    std::optional<std::size_t> frame_with(std::string_view text, std::size_t from = 0) const {
+        return frame_with({text}, from);
     }
     // Every Events line the run wrote, in order (read from the frames).
     const platform::Screen& last() const { return backend.frames.back(); }
@@ -48,6 +56,21 @@ struct WholeRun {
     Session session{desktop, {std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR"}};
     WorkbenchEnd end;
 };
+
+// The screen as a golden text file under tests/shell/golden, the test's
+// directory written as DIR; with VORKEL_UPDATE_GOLDEN set the file is written
+// instead.
+void expect_golden(const platform::Screen& screen, const std::string& name, const std::string& dir) {
+    std::string text = screen.dump_text();
+    for (std::size_t at; (at = text.find(dir)) != std::string::npos;)
+        text.replace(at, dir.size(), "DIR");
+    std::string path = std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name;
+    if (std::getenv("VORKEL_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(platform::write_file_atomic(path, text));
+        return;
+    }
+    EXPECT_EQ(text, platform::read_text_file(path).value_or("<no golden file " + name + ">"));
+}
 
 class UserTasks : public ::testing::Test {
 protected:
@@ -136,6 +159,38 @@ TEST_F(UserTasks, LoadCompileAndByeWithAChangedText) {
     EXPECT_NE(run.backend.frames[*again].dump_text().find("exit <description> mode."), std::string::npos);
     // The file on disk was never touched.
     EXPECT_EQ(platform::read_text_file(dir + "/family.SAY")->find("/* mine */"), std::string::npos);
+}
+
+TEST_F(UserTasks, LoadCompileSearchAndBye) {
+    write("family.SAY",
+          "/* Parents and their descendants. */\n"
+          "$map !person -> {$name}\n"
+          "$topic @parent(!person, !person)\n"
+          "$topic @ancestor(!person, !person)\n\n"
+          "$para @parent\n$rule @parent(ann, bob).\n$rule @parent(ann, beth).\n$rule @parent(bob, cid).\n"
+          "$end_para\n\n"
+          "$para @ancestor\n$rule @ancestor(A, D) $if @parent(A, D).\n"
+          "$rule @ancestor(A, D) $if @parent(A, P), @ancestor(P, D).\n$end_para\n");
+    write("family.ASK", "@ancestor(ann, Who).\n");
+    // Description: load, compile; Question: load, compile; Search: two
+    // answers, Esc, the space bar; Bye!.
+    WholeRun run(dir,
+                 "d l \"family\" Enter d e F10 "
+                 "q l \"family\" Enter q e F10 "
+                 "s Space Esc Space b");
+    EXPECT_EQ(run.end.exit_code, 0) << run.end.report;
+    // The text mode of the loaded description, its menu up.
+    auto loaded = run.frame_with({"[view] Type 1st letter", "family.SAY", "edit/compile text"});
+    ASSERT_TRUE(loaded);
+    expect_golden(run.backend.frames[*loaded], "description_view.txt", dir);
+    // The search window at the end prompt.
+    auto end = run.frame_with("[ press SPACE bar ]");
+    ASSERT_TRUE(end);
+    expect_golden(run.backend.frames[*end], "search_end.txt", dir);
+    // Back at the main menu after the search, the Events window tells the story.
+    auto after = run.frame_with("exit <search> mode.", *end);
+    ASSERT_TRUE(after);
+    expect_golden(run.backend.frames[*after], "after_search.txt", dir);
 }
 
 }  // namespace
