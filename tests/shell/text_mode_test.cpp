@@ -70,6 +70,19 @@ TEST_F(TextModeTest, CompileAnUntouchedText) {
     EXPECT_EQ(session.slots.slot_record(SlotKind::say).text.state, TextState::clean);
 }
 
+TEST_F(TextModeTest, AnEmptySlotCompilesItsNilComment) {
+    keys("e");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    EXPECT_NE(seen().find("/* nil text */"), std::string::npos) << seen();
+    keys("e F10");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(5),
+              (std::vector<std::string>{"<description> not changed.", "<description> scanned.",
+                                        "<description> parsed.", "<description> compiled.",
+                                        "exit <description> mode."}));
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
+}
+
 TEST_F(TextModeTest, FixASyntaxErrorInTheEditor) {
     write_file("faulty.SAY", faulty_description);
     keys("l \"faulty\" Enter");
