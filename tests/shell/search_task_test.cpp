@@ -156,5 +156,20 @@ TEST_F(SearchTask, DataFileThatDoesNotScanPutsTheCursorOnTheFault) {
                                                         "exit <search> mode."}));
 }
 
+TEST_F(SearchTask, GetReadsTheAnswerLineWithEchoInTheSearchWindow) {
+    compile(SlotKind::say, "squares.SAY", read_source("examples/squares.SAY"));
+    compile(SlotKind::ask, "squares.ASK", read_source("examples/squares.ASK"));
+    // 12, a typing slip taken back, 0; the pause after the one answer; the
+    // end prompt.
+    keys("\"12\" Enter \"7\" Backspace \"0\" Enter Space Space");
+    run_search(ctx);
+    std::string window;
+    for (int r = 1; r < 23; ++r)
+        window += line(r) + "\n";
+    EXPECT_NE(window.find("{$number}:12\nsquare 144, cube 1728\n"), std::string::npos) << window;
+    EXPECT_NE(window.find("{$number}:0\nBye.\n"), std::string::npos) << window;
+    EXPECT_NE(window.find("Bye.\nYes.\nOne <answer>.\n[ press SPACE bar ]"), std::string::npos) << window;
+}
+
 }  // namespace
 }  // namespace shell::testing
