@@ -76,12 +76,12 @@ Frame* Engine::new_frame() {
         platform::raise(platform::error_stack_overflow);
     ++m_live_frames;
     Frame* f = m_free_frames;
-    if (f) {
-        m_free_frames = f->parent;
-        *f = Frame{};
-        return f;
-    }
-    return new Frame{};
+    if (!f)
+        return new Frame{};
+    m_free_frames = f->parent;
+    f->refs = 1;
+    f->epoch = 0;
+    return f;
 }
 
 void Engine::release(Frame* f) {

@@ -37,10 +37,10 @@ namespace inference {
 struct EngineLimits {
     std::size_t max_frames = std::size_t(1) << 22;
     std::size_t max_choice_points = std::size_t(1) << 23;
-    std::size_t max_variables = std::size_t(1) << 27;
+    std::size_t max_variables = std::size_t(1) << 30;  // address space only, filled as used
     std::size_t max_heap_bytes = std::size_t(3) << 30;
     // Variables made between two collections of unreachable slots, at least.
-    std::uint64_t collection_step = std::uint64_t(1) << 20;
+    std::uint64_t collection_step = std::uint64_t(1) << 18;
     // Tests: clear every unreachable slot one by one instead of giving back
     // whole pages, so that a variable wrongly taken for unreachable shows.
     bool clear_each_slot = false;
