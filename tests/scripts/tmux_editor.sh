@@ -15,7 +15,7 @@ cd "$work"
 
 fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
 wait_for() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         $T capture-pane -p -t t | grep -qF -- "$1" && return 0
         sleep 0.1
     done

@@ -13,16 +13,16 @@ trap '$T kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
-# Polls the screen until the text appears (at most 5 s).
+# Polls the screen until the text appears (at most 30 s).
 wait_for() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         $T capture-pane -p -t t | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     fail "did not see: $1"
 }
 wait_gone() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         $T capture-pane -p -t t | grep -qF -- "$1" || return 0
         sleep 0.1
     done

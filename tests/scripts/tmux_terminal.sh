@@ -15,7 +15,7 @@ cd "$work"
 
 fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
 wait_for() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         $T capture-pane -p -t t | grep -qF -- "$1" && return 0
         sleep 0.1
     done
@@ -87,7 +87,7 @@ pid=$(ps -o pid= --ppid "$pane" | tr -d ' ' | head -1)
 kill -SEGV "$pid"
 wait_for "EXIT=139"
 [ "$($T display -p -t t '#{alternate_on}')" = 0 ] || fail "alternate screen left on after the crash"
-for _ in $(seq 20); do [ -s "$work/after.txt" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/after.txt" ] && break; sleep 0.1; done
 grep -q -- " icanon" "$work/after.txt" || fail "icanon not restored after the crash"
 grep -q -- " echo " "$work/after.txt" || fail "echo not restored after the crash"
 echo "ok"

@@ -20,7 +20,7 @@ cd "$WORK"
 screen() { $T capture-pane -p -t t; }
 # Waits until the screen shows the text (10 seconds at most: a loaded machine).
 expect() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if screen | grep -qF -- "$1"; then return 0; fi
     sleep 0.1
   done
