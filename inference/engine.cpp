@@ -496,7 +496,7 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     if (rule.nargs != goal.nargs)
         return false;
     std::string line;
-    if (m_trace)
+    if (m_trace) [[unlikely]]
         line = call_line(goal, call_base);
     bool fresh = base >= m_watermark;
     for (std::uint32_t k = 0; k < rule.nargs; ++k) {

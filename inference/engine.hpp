@@ -31,6 +31,7 @@
 #include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/term.hpp"
+#include "platform/error.hpp"
 
 namespace inference {
 
@@ -139,7 +140,10 @@ private:
         if (!m_choices.empty())
             m_trail.push_back(var);
     }
-    void ensure_slots(std::uint64_t count);
+    void ensure_slots(std::uint64_t count) {
+        if (count > m_slots.capacity())
+            platform::raise(platform::error_stack_overflow);
+    }
     void undo_trail(std::size_t mark);
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).

@@ -23,7 +23,7 @@ public:
     // The logo `*logo` of a list whose elements have the given logo.
     std::uint32_t star_of(std::uint32_t element);
 
-    bool compatible(std::uint32_t a, std::uint32_t b) const { return m_compat[a] == m_compat[b]; }
+    bool compatible(std::uint32_t a, std::uint32_t b) const { return a == b || m_compat[a] == m_compat[b]; }
     bool identical(std::uint32_t a, std::uint32_t b) const { return a == b; }
     const frontend::Logo& logo(std::uint32_t id) const { return *m_logos[id]; }
 

@@ -10,11 +10,6 @@
 
 namespace inference {
 
-void Engine::ensure_slots(std::uint64_t count) {
-    if (count > m_slots.capacity())
-        platform::raise(platform::error_stack_overflow);
-}
-
 void Engine::undo_trail(std::size_t mark) {
     while (m_trail.size() > mark) {
         m_slots[m_trail.back()].tag = Tag::unbound;
