@@ -406,7 +406,7 @@ bool Engine::call(const CGoal& g, std::uint64_t base) {
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);
-    return try_rules(nullptr, *topic, 0, m_call_args.data(), g, base, f, fi);
+    return try_rules(nullptr, *topic, 0, g.nargs ? m_call_args.data() : nullptr, g, base, f, fi);
 }
 
 namespace {
