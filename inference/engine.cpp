@@ -495,9 +495,8 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
         return false;
-    std::string line;
     if (m_trace) [[unlikely]]
-        line = call_line(goal, call_base);
+        m_call_line = call_line(goal, call_base);
     bool fresh = base >= m_watermark;
     for (std::uint32_t k = 0; k < rule.nargs; ++k) {
         const Term& pat = rule.head[k];
@@ -515,7 +514,7 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
         m_peak = m_counter;
     m_renaming.whole_rule = true;
     if (m_trace)
-        write_trace(line, rule.source->head, rule.source->body, *rule.vars, base);
+        write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
     enter(rule.body, base, frame, index);
     return true;
 }

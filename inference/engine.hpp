@@ -266,6 +266,7 @@ private:
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
     std::vector<Term> m_call_args;               // arguments of the claim being called
+    std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
 };

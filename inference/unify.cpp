@@ -160,10 +160,29 @@ bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh)
             } else {
                 const Node* pn = pat.node;
                 const Node* xn = x.node;
-                for (std::uint32_t i = pn->arity; i-- > 1;)
+                // Leading arguments that are fresh slots met first are bound in
+                // place, as the general step below would bind them.
+                std::uint32_t first = 0;
+                while (fresh && first < pn->arity) {
+                    const Term& a = pn->args()[first];
+                    const Term& c = xn->args()[first];
+                    if (a.tag != Tag::slot || !a.code || !m_logos.compatible(c.logo, a.logo))
+                        break;
+                    bind(base + a.u, deref(c));
+                    ++first;
+                }
+                if (first == pn->arity) {
+                    if (stack.size() == bottom)
+                        return true;
+                    call = stack.back().call;
+                    pattern = stack.back().pattern;
+                    stack.pop_back();
+                    continue;
+                }
+                for (std::uint32_t i = pn->arity; i-- > first + 1;)
                     stack.push_back({xn->args()[i], pn->args()[i]});
-                call = xn->args()[0];
-                pattern = pn->args()[0];
+                call = xn->args()[first];
+                pattern = pn->args()[first];
                 continue;
             }
         }
