@@ -9,6 +9,7 @@
 #include "frontend/edit_messages.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
+#include "inference/line_input.hpp"
 #include "inference/search.hpp"
 #include "platform/error.hpp"
 
@@ -234,6 +235,47 @@ TEST(Engine, FreshNamesPastNineAreWrittenLeastSignificantFirst) {
     Outcome run = search(kb, console);
     EXPECT_EQ(run.answers,
               std::vector<std::string>{"X->f(~V1,~V2,~V3,~V4,~V5,~V6,~V7,~V8,~V9,~V01,~V11)"});
+}
+
+}  // namespace
+
+namespace {
+
+// A console that records the cursor moves of the line input.
+class CursorConsole : public test_support::MemoryConsole {
+public:
+    std::string cells = std::string(10, '.');
+    int column = 0;
+    void write(std::string_view text) override {
+        MemoryConsole::write(text);
+        for (char c : text)
+            cells[static_cast<std::size_t>(column++)] = c;
+    }
+    void newline() override {
+        MemoryConsole::newline();
+        column = 0;
+    }
+    frontend::CursorPos cursor() override { return {0, column}; }
+    void set_cursor(frontend::CursorPos pos) override { column = pos.column; }
+};
+
+frontend::Key key(std::uint8_t code, std::uint8_t scan = 0) { return frontend::Key{code, scan}; }
+
+TEST(LineInput, EchoesKeysAndHonoursBackspace) {
+    CursorConsole console;
+    console.keys = {key(8), key('a'), key('b'), key(8), key('c'), key(13), key('z')};
+    EXPECT_EQ(inference::read_line_by_keys(console), "ac");
+    // Backspace blanked the cell at the cursor and the b before it; c took the b's place.
+    EXPECT_EQ(console.cells.substr(0, 4), "ac .");
+    EXPECT_EQ(console.output.back(), '\n');
+    EXPECT_EQ(console.keys.size(), 1u);            // the z is left for the next read
+}
+
+TEST(LineInput, AnExtendedKeyEndsTheLineAndIsDropped) {
+    CursorConsole console;
+    console.keys = {key('1'), key('2'), key(0, 72), key('x')};
+    EXPECT_EQ(inference::read_line_by_keys(console), "12");
+    EXPECT_EQ(console.keys.size(), 1u);
 }
 
 }  // namespace
