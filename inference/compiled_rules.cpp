@@ -183,6 +183,13 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         CGoal commit = closing(Op::commit_if, vars);
         commit.lists[0] = compile_goals(goal.lists[1], vars);
         g.lists[1] = compile_goals(goal.lists[2], vars);
+        if (condition.size() == 1) {
+            Op op = condition[0].op;
+            bool simple = op == Op::unify || op == Op::eeq || op == Op::yes || op == Op::zap ||
+                          (op >= Op::test_var && op <= Op::test_scan) ||
+                          (op == Op::numeric && condition[0].opcode != frontend::Opcode::key);
+            g.light = simple;
+        }
         condition.push_back(commit);
         g.lists[0] = store(std::move(condition));
         break;

@@ -261,6 +261,9 @@ bool Engine::step(const CGoal& g) {
     case Op::claim:
         return call(g, base);
     case Op::if_else:
+        if (g.light)
+            return light_if_else(g, base);
+        [[fallthrough]];
     case Op::non:
     case Op::make:
     case Op::repeat_until: {
@@ -305,37 +308,17 @@ bool Engine::step(const CGoal& g) {
         m_make_store.push_back(copy_term(instantiate(g.args[0], base), m_store_heap, m_store_bigs));
         return false;
     case Op::unify:
-        if (!unify(instantiate(g.args[0], base), instantiate(g.args[1], base)))
-            return false;
-        break;
     case Op::eeq:
-        if (!strictly_equal(instantiate(g.args[0], base), instantiate(g.args[1], base)))
-            return false;
-        break;
     case Op::numeric:
-        return numeric(g, base);
     case Op::test_var:
     case Op::test_name:
     case Op::test_number:
     case Op::test_quote:
     case Op::test_ascii:
-    case Op::test_scan: {
-        Term t = g.args[0];
-        if (t.tag == Tag::slot)
-            t = deref(Term::make_var(base + t.u));
-        bool ok = false;
-        switch (g.op) {
-        case Op::test_var: ok = t.tag == Tag::var; break;
-        case Op::test_name: ok = t.tag == Tag::atom || t.tag == Tag::name; break;
-        case Op::test_number: ok = is_number(t); break;
-        case Op::test_quote: ok = t.tag == Tag::quote; break;
-        case Op::test_ascii: ok = t.tag == Tag::ascii; break;
-        default: ok = t.tag == Tag::scan; break;
-        }
-        if (!ok)
+    case Op::test_scan:
+        if (!simple_goal(g, base))
             return false;
         break;
-    }
     case Op::yes:
         break;
     case Op::zap:
@@ -361,6 +344,62 @@ bool Engine::step(const CGoal& g) {
         break;
     }
     ++m_index;
+    return true;
+}
+
+// The goals that never open an alternative nor change the counter.
+bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
+    switch (g.op) {
+    case Op::unify:
+        return unify(instantiate(g.args[0], base), instantiate(g.args[1], base));
+    case Op::eeq:
+        return strictly_equal(instantiate(g.args[0], base), instantiate(g.args[1], base));
+    case Op::numeric:
+        return numeric(g, base);
+    case Op::yes:
+        return true;
+    case Op::zap:
+        return false;
+    default: {
+        Term t = g.args[0];
+        if (t.tag == Tag::slot)
+            t = deref(Term::make_var(base + t.u));
+        switch (g.op) {
+        case Op::test_var: return t.tag == Tag::var;
+        case Op::test_name: return t.tag == Tag::atom || t.tag == Tag::name;
+        case Op::test_number: return is_number(t);
+        case Op::test_quote: return t.tag == Tag::quote;
+        case Op::test_ascii: return t.tag == Tag::ascii;
+        default: return t.tag == Tag::scan;
+        }
+    }
+    }
+}
+
+// An if_else whose condition is one simple goal: the condition runs in place,
+// its bindings trailed so that a failure leaves the state as it was; then
+// the then or the else branch goes on, as the general form would.
+bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
+    const CGoal& condition = g.lists[0].goals[0];
+    const CGoal& commit = g.lists[0].goals[1];
+    std::size_t mark = m_trail.size();
+    ++m_force_trail;
+    bool ok;
+    try {
+        ok = simple_goal(condition, base);
+    } catch (...) {
+        --m_force_trail;
+        throw;
+    }
+    --m_force_trail;
+    if (!ok)
+        undo_trail(mark);
+    else if (m_choices.empty())
+        m_trail.resize(mark);
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    enter(ok ? commit.lists[0] : g.lists[1], base, f, fi);
     return true;
 }
 

@@ -137,7 +137,7 @@ private:
     }
     void bind(std::uint64_t var, Term value) {
         m_slots[var] = value;
-        if (!m_choices.empty())
+        if (!m_choices.empty() || m_force_trail)
             m_trail.push_back(var);
     }
     void ensure_slots(std::uint64_t count) {
@@ -161,6 +161,8 @@ private:
     // ---- prover (engine.cpp) ----
     bool run();
     bool step(const CGoal& goal);
+    bool simple_goal(const CGoal& goal, std::uint64_t base);
+    bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
@@ -248,6 +250,7 @@ private:
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
     std::uint64_t m_peak = 0;       // highest counter since the innermost make began
     std::uint64_t m_next_collect = 0;
+    int m_force_trail = 0;  // > 0: every binding is trailed (the condition of a light if_else)
     std::uint32_t m_epoch = 0;
 
     Frame* m_frame = nullptr;

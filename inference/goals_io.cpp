@@ -46,10 +46,7 @@ bool Engine::key(const CGoal& g, std::uint64_t base) {
         value.tag = Tag::scan;
         value.code = k.scan;
     }
-    if (!unify(object, value, false))
-        return false;
-    ++m_index;
-    return true;
+    return unify(object, value, false);
 }
 
 // The variable number a name read by `get` stands for: an entry of the

@@ -190,7 +190,6 @@ bool Engine::numeric(const CGoal& g, std::uint64_t base) {
     case Opcode::key:
         break;
     }
-    ++m_index;
     return true;
 }
 
