@@ -1,0 +1,115 @@
+// The golden run programs (data files, get, key, repeat, make, trace among
+// them) once as they are and once with the slot collector clearing every
+// unreachable slot after each new variable: the answers, the output and the
+// outcome must not change.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/memory_console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/search.hpp"
+#include "platform/error.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Outcome {
+    std::vector<std::string> answers;
+    std::string output;
+    std::vector<std::string> events;
+    int error = -1;
+};
+
+Outcome run(inference::KnowledgeBase& kb, const std::string& input, const inference::EngineLimits& limits) {
+    test_support::MemoryConsole console;
+    std::istringstream lines(input);
+    for (std::string line; std::getline(lines, line);)
+        console.lines.push_back(line);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        auto code = static_cast<std::uint8_t>(input[i]);
+        if (code == 0 && i + 1 < input.size())
+            console.keys.push_back({0, static_cast<std::uint8_t>(input[++i])});
+        else
+            console.keys.push_back({code, 0});
+    }
+    frontend::EditMessages messages;
+    inference::Search search(kb, console, messages, limits);
+    Outcome out;
+    try {
+        search.start();
+        while (auto line = search.next_answer())
+            out.answers.push_back(*line);
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    out.events = console.events;
+    return out;
+}
+
+// The scanned texts and their arenas: stored trees may point into them.
+struct Sources {
+    std::string texts[2];
+    frontend::Arena arenas[2];
+};
+
+bool compile(inference::KnowledgeBase& kb, Sources& sources, int which) {
+    bool description = which == 0;
+    frontend::EditMessages messages;
+    test_support::MemoryConsole console;
+    frontend::TokenList tokens;
+    if (!frontend::scan_text(sources.texts[which], tokens, sources.arenas[which], messages))
+        return false;
+    return description ? frontend::parse_description(tokens, kb, messages, console)
+                       : frontend::parse_question(tokens, kb, messages, console);
+}
+
+TEST(CollectorStress, GoldenProgramsRunTheSameWithEverySlotCollection) {
+    fs::path dir = fs::path(VORKEL_SOURCE_DIR) / "tests" / "run_golden";
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);  // data files are named relative to the programs
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".ASK" || entry.path().stem() == "deep")
+            continue;
+        fs::path say = entry.path();
+        say.replace_extension(".SAY");
+        fs::path in = entry.path();
+        in.replace_extension(".in");
+        std::string input = fs::exists(in) ? read_file(in) : "";
+        Sources sources;
+        sources.texts[0] = read_file(say);
+        sources.texts[1] = read_file(entry.path());
+        inference::KnowledgeBase kb;
+        if (!compile(kb, sources, 0) || !compile(kb, sources, 1))
+            continue;
+        Outcome plain = run(kb, input, {});
+        inference::EngineLimits stress;
+        stress.collection_step = 1;
+        stress.clear_each_slot = true;
+        Outcome collected = run(kb, input, stress);
+        EXPECT_EQ(plain.answers, collected.answers) << entry.path();
+        EXPECT_EQ(plain.output, collected.output) << entry.path();
+        EXPECT_EQ(plain.events, collected.events) << entry.path();
+        EXPECT_EQ(plain.error, collected.error) << entry.path();
+        ++compared;
+    }
+    fs::current_path(previous);
+    EXPECT_GT(compared, 20);
+}
+
+}  // namespace
