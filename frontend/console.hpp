@@ -60,6 +60,10 @@ public:
     // pause / no_pause goals).
     virtual void show_search_cue(bool pausing) = 0;
 
+    // Called now and then while a long computation runs, so that what was
+    // written so far can reach the screen.
+    virtual void idle() {}
+
     // A data file that does not scan or parse: the read-only error view.
     virtual void show_data_error(std::string_view file_name, std::string_view text,
                                  std::string_view message) = 0;

@@ -64,9 +64,11 @@ const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena
     return to_model(Term::make_var(variable), 0, true, VarStyle::answer, arena).value;
 }
 
-void Engine::poll_break() const {
+void Engine::poll_break() {
     if (m_break->load(std::memory_order_relaxed))
         platform::raise(platform::error_user_break);
+    if ((++m_steps & idle_step_mask) == 0)
+        m_console.idle();
 }
 
 // ---- frames -------------------------------------------------------------------

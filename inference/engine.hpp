@@ -187,7 +187,7 @@ private:
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
     };
-    void poll_break() const;
+    void poll_break();  // at every step: the user break, and now and then Console::idle
 
     bool call(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -235,6 +235,8 @@ private:
     frontend::EditMessages& m_messages;
     EngineLimits m_limits;
     const std::atomic<bool>* m_break = nullptr;
+    static constexpr std::uint32_t idle_step_mask = (1u << 16) - 1;
+    std::uint32_t m_steps = 0;
 
     NameTable m_names;
     LogoTable m_logos;

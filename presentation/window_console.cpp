@@ -6,9 +6,19 @@
 
 namespace presentation {
 
-void WindowConsole::write(std::string_view text) { m_services.windows().write(text); }
+// Output is presented as it is written; the backend draws at most a frame
+// every few milliseconds, so a search that writes a lot stays fast.
+void WindowConsole::write(std::string_view text) {
+    m_services.windows().write(text);
+    m_services.desktop().present();
+}
 
-void WindowConsole::newline() { m_services.windows().newline(); }
+void WindowConsole::newline() {
+    m_services.windows().newline();
+    m_services.desktop().present();
+}
+
+void WindowConsole::idle() { m_services.desktop().present(); }
 
 frontend::CursorPos WindowConsole::cursor() {
     platform::Point p = m_services.windows().cursor();

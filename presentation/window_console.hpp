@@ -46,6 +46,7 @@ public:
     void log_event(std::string_view text) override;
     int singleton_prompt() override;
     void show_search_cue(bool pausing) override;
+    void idle() override;
     void show_data_error(std::string_view file_name, std::string_view text,
                          std::string_view message) override;
 
