@@ -353,9 +353,9 @@ bool Engine::step(const CGoal& g) {
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
-        return unify(instantiate(g.args[0], base), instantiate(g.args[1], base));
+        return unify(inst(g.args[0], base), inst(g.args[1], base));
     case Op::eeq:
-        return strictly_equal(instantiate(g.args[0], base), instantiate(g.args[1], base));
+        return strictly_equal(inst(g.args[0], base), inst(g.args[1], base));
     case Op::numeric:
         return numeric(g, base);
     case Op::yes:
@@ -443,7 +443,7 @@ bool Engine::call(const CGoal& g, std::uint64_t base) {
     if (m_call_args.size() < g.nargs)
         m_call_args.resize(g.nargs);
     for (std::uint32_t i = 0; i < g.nargs; ++i)
-        m_call_args[i] = instantiate(g.args[i], base);
+        m_call_args[i] = inst(g.args[i], base);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);

@@ -155,6 +155,14 @@ private:
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
     Term instantiate(Term pattern, std::uint64_t base);
+    // instantiate() with the common cases (a slot, a constant) inline.
+    Term inst(const Term& pattern, std::uint64_t base) {
+        if (pattern.tag == Tag::slot)
+            return Term::make_var(base + pattern.u, pattern.logo);
+        if (!pattern.compound() || pattern.node->ground)
+            return pattern;
+        return instantiate(pattern, base);
+    }
     const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
     Term copy_term(Term t, Heap& heap, BigStore& bigs);
 

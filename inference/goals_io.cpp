@@ -15,7 +15,7 @@ namespace inference {
 using frontend::Arena;
 
 bool Engine::put(const CGoal& g, std::uint64_t base) {
-    Term t = instantiate(g.args[0], base);
+    Term t = inst(g.args[0], base);
     std::string text;
     if (g.mode == frontend::IndexMode::indexes) {
         presentation::write_logo(text, m_logos.logo(t.logo));

@@ -84,7 +84,7 @@ bool Engine::numeric(const CGoal& g, std::uint64_t base) {
     Term objects[4];
     Term values[4];
     for (std::uint32_t i = 0; i < g.nargs; ++i) {
-        objects[i] = instantiate(g.args[i], base);
+        objects[i] = inst(g.args[i], base);
         values[i] = deref(objects[i]);
     }
     const std::uint32_t number_logo = m_logos.number_logo();

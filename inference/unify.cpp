@@ -46,8 +46,25 @@ bool Engine::occurs(std::uint64_t var, Term t) {
 }
 
 bool Engine::bind_checked(std::uint64_t var, Term value) {
-    if (value.compound() && occurs(var, value))
-        return false;
+    if (value.compound() && !value.node->ground) {
+        // The first level in place: a cell whose arguments are constants or
+        // variables (the usual list cell) needs no walk.
+        const Node* n = value.node;
+        bool deeper = false;
+        for (std::uint32_t i = 0; i < n->arity; ++i) {
+            Term a = n->args()[i];
+            if (a.tag == Tag::var)
+                a = deref(a);
+            if (a.tag == Tag::var) {
+                if (a.u == var)
+                    return false;
+            } else if (a.compound() && !a.node->ground) {
+                deeper = true;
+            }
+        }
+        if (deeper && occurs(var, value))
+            return false;
+    }
     bind(var, value);
     return true;
 }
