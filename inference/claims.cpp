@@ -1,0 +1,179 @@
+// Claims: the topic's paragraph, the rules tried in order (skipping those
+// whose first head argument cannot match, in programs without `get`), head
+// unification of the renamed rule, and the trace of each rule application.
+
+#include "inference/engine.hpp"
+#include "platform/error.hpp"
+#include "presentation/trace_writer.hpp"
+
+namespace inference {
+
+using frontend::Arena;
+
+constexpr std::uint32_t no_rule = ~std::uint32_t(0);
+
+bool Engine::call(const CGoal& g, std::uint64_t base) {
+    const CTopic* topic = g.topic;
+    if (!topic) {
+        Arena arena;
+        write_line("!!! [resolve_claim] undefined <ident>: ");
+        write_line("!!! IDENT=" + std::string(g.verb));
+        write_line("!!! OBJECTL=" + generic_objects(source_objects(g.claim->args, *g.vars, base, false, arena)));
+        platform::raise(platform::error_abandoned);
+    }
+    const Paragraph& p = topic->entry->paragraph;
+    if (p.kind == frontend::ParagraphKind::nil_paragraph) {
+        Arena arena;
+        std::string line = "Reference to nil <paragraph>: ";
+        presentation::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
+        write_line(line);
+        write_line("<query> abandoned.");
+        platform::raise(platform::error_abandoned);
+    }
+    if (p.kind == frontend::ParagraphKind::filename)
+        return call_data(g, *topic, base);
+    // The arguments go to a scratch buffer; only an open alternative needs
+    // them kept in the heap (a deterministic call then leaves nothing behind).
+    if (m_call_args.size() < g.nargs)
+        m_call_args.resize(g.nargs);
+    for (std::uint32_t i = 0; i < g.nargs; ++i)
+        m_call_args[i] = inst(g.args[i], base);
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    return try_rules(nullptr, *topic, 0, g.nargs ? m_call_args.data() : nullptr, g, base, f, fi);
+}
+
+namespace {
+
+// Whether a head argument can match the call's (dereferenced) first argument;
+// false only when head unification would surely fail at the top pair.
+bool may_match(const Term& a, const Term& head) {
+    if (head.tag == Tag::slot || a.tag == Tag::var)
+        return true;
+    switch (head.tag) {
+    case Tag::atom: return a.tag == Tag::atom && a.u == head.u;
+    case Tag::nil: return a.tag == Tag::nil;
+    case Tag::cons: return a.tag == Tag::cons;
+    case Tag::name:
+        return a.tag == Tag::name && a.node->name == head.node->name && a.node->arity == head.node->arity;
+    case Tag::small:
+        return a.tag == Tag::small ? (a.u == head.u && (a.u == 0 || a.sign == head.sign)) : false;
+    case Tag::big: return a.tag == Tag::big;
+    case Tag::quote: return a.tag == Tag::quote;
+    case Tag::ascii: return a.tag == Tag::ascii && a.code == head.code;
+    case Tag::scan: return a.tag == Tag::scan && a.code == head.code;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+// The next rule from `from` on that may match. Rules are only skipped when
+// no `get` can read the renaming table they would have left behind.
+std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const {
+    auto count = static_cast<std::uint32_t>(topic.rules.size());
+    if (from >= count)
+        return no_rule;
+    if (!m_indexing || !args)
+        return from;
+    Term a = deref(args[0]);
+    if (a.tag == Tag::var)
+        return from;
+    for (std::uint32_t k = from; k < count; ++k) {
+        const CRule& r = topic.rules[k];
+        if (r.nargs == 0 || !m_logos.compatible(args[0].logo, r.head[0].logo) || may_match(a, r.head[0]))
+            return k;
+    }
+    return no_rule;
+}
+
+bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
+                       const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
+    std::uint32_t r = next_candidate(topic, first, args);
+    if (r == no_rule) {
+        if (cp)
+            pop_choice();
+        return false;
+    }
+    std::uint32_t later = r + 1 < topic.rules.size() ? next_candidate(topic, r + 1, args) : no_rule;
+    Hold hold(*this, frame);
+    if (cp) {
+        if (later == no_rule)
+            pop_choice();
+        else
+            cp->index = later;
+    } else if (later != no_rule) {
+        if (goal.nargs > 0) {
+            auto* kept = static_cast<Term*>(m_heap.allocate(sizeof(Term) * goal.nargs));
+            for (std::uint32_t i = 0; i < goal.nargs; ++i)
+                new (&kept[i]) Term(args[i]);
+            args = kept;
+        }
+        push_choice(ChoiceKind::rules, &goal, frame, index);
+        ChoicePoint& c = m_choices.back();
+        c.index = later;
+        c.args = args;
+        c.base = base;
+    }
+    return apply_rule(topic.rules[r], args, goal, base, frame, index);
+}
+
+bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
+                        Frame* frame, std::uint32_t index) {
+    std::uint64_t base = m_counter;
+    m_renaming.vars = rule.vars;
+    m_renaming.base = base;
+    m_renaming.whole_rule = false;
+    if (!m_renaming.extra.empty())
+        m_renaming.extra.clear();
+    ensure_slots(base + rule.nvars + 1);
+    if (rule.nargs != goal.nargs)
+        return false;
+    if (m_trace) [[unlikely]]
+        m_call_line = call_line(goal, call_base);
+    bool fresh = base >= m_watermark;
+    for (std::uint32_t k = 0; k < rule.nargs; ++k) {
+        const Term& pat = rule.head[k];
+        // A fresh variable met first: bound to the call's value, no check needed
+        // beyond the logos.
+        if (fresh && pat.tag == Tag::slot && pat.code && m_logos.compatible(args[k].logo, pat.logo)) {
+            bind(base + pat.u, deref(args[k]));
+            continue;
+        }
+        if (!unify_head(args[k], pat, base, fresh))
+            return false;
+    }
+    m_counter = base + rule.nvars;
+    if (m_counter > m_peak)
+        m_peak = m_counter;
+    m_renaming.whole_rule = true;
+    if (m_trace)
+        write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
+    enter(rule.body, base, frame, index);
+    return true;
+}
+
+std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {
+    Arena arena;
+    std::string line = "call>";
+    presentation::write_claim(line, goal.verb, source_objects(goal.claim->args, *goal.vars, base, true, arena));
+    return line;
+}
+
+void Engine::write_trace(const std::string& call, const frontend::Claim& head, frontend::GoalList body,
+                         const VarNames& vars, std::uint64_t base) {
+    Arena arena;
+    write_line(call);
+    std::string line = "rule>";
+    presentation::write_claim(line, head.verb, source_objects(head.args, vars, base, true, arena));
+    presentation::write_keyword(line, frontend::Keyword::if_);
+    std::vector<frontend::Goal> goals;
+    goals.reserve(body.size());
+    for (const frontend::Goal& g : body)
+        goals.push_back(source_goal(g, vars, base, arena));
+    presentation::write_goal_list(line, goals);
+    write_line(line);
+}
+
+}  // namespace inference
