@@ -50,21 +50,21 @@ bool CheckRun::compile(Slot slot, const SourceText& source) {
 
     m_console.write("Scanning...");
     m_console.newline();
-    frontend::TokenList tokens;
-    frontend::Arena token_arena;
-    if (!frontend::scan_text(source.text, tokens, token_arena, m_messages, user_break))
+    // The scan is checked on its own first, so that a scan fault is reported
+    // before parsing starts; the parser then scans again as it reads, holding
+    // the tokens of one statement at a time rather than all of them.
+    if (!frontend::scan_check(source.text, m_messages, user_break))
         return reject(slot, source);
     log(slot, " scanned.");
 
     m_console.write("Parsing...");
     m_console.newline();
     bool parsed = slot == Slot::description
-                      ? frontend::parse_description(tokens, m_kb, m_messages, m_console, user_break)
-                      : frontend::parse_question(tokens, m_kb, m_messages, m_console, user_break);
+                      ? frontend::parse_description_text(source.text, m_kb, m_messages, m_console, user_break)
+                      : frontend::parse_question_text(source.text, m_kb, m_messages, m_console, user_break);
     if (!parsed)
         return reject(slot, source);
     log(slot, " parsed.");
-    frontend::TokenList().swap(tokens);
 
     std::string print;
     if (slot == Slot::description) {

@@ -59,6 +59,17 @@ bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
                     EditMessages& messages, Console& console,
                     const std::atomic<bool>* user_break = nullptr);
 
+// As parse_description and parse_question, with the tokens scanned from
+// `text` as the parser reaches them, so that only the tokens near the cursor
+// are held rather than the whole list. For a text that scan_check() accepts,
+// the messages, positions and stored entries are those of scan_text()
+// followed by the list entry point. A text with a scan fault fails (the
+// scanner's message is recorded, parser messages may follow it).
+bool parse_description_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+                            Console& console, const std::atomic<bool>* user_break = nullptr);
+bool parse_question_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+                         Console& console, const std::atomic<bool>* user_break = nullptr);
+
 struct ClaimRead {
     Claim claim;
     std::size_t consumed = 0;  // tokens used; the rest follow

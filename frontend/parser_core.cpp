@@ -87,7 +87,7 @@ void VarTable::restore(const Mark& mark) {
 
 // ---- cursor and primitives -----------------------------------------------------
 
-Parser::Parser(std::span<const Token> tokens, ParseContext& ctx)
+Parser::Parser(TokenStream& tokens, ParseContext& ctx)
     : m_tokens(tokens), m_ctx(ctx), m_arena(ctx.arena) {}
 
 bool Parser::at_punct(Punct punct) const {
@@ -103,13 +103,13 @@ bool Parser::at_keyword(Keyword keyword) const {
 std::optional<Offset> Parser::test_punct(Punct punct) {
     if (!at_punct(punct))
         return std::nullopt;
-    return m_tokens[m_pos++].position;
+    return m_tokens.at(m_pos++)->position;
 }
 
 std::optional<Offset> Parser::test_keyword(Keyword keyword) {
     if (!at_keyword(keyword))
         return std::nullopt;
-    return m_tokens[m_pos++].position;
+    return m_tokens.at(m_pos++)->position;
 }
 
 const Token* Parser::test_kind(TokenKind kind) {
@@ -124,8 +124,8 @@ const Token* Parser::test_kind(TokenKind kind) {
 bool Parser::test_arrow() {
     if (!at_punct(Punct::hyphen_))
         return false;
-    if (m_pos + 1 >= m_tokens.size() || m_tokens[m_pos + 1].kind != TokenKind::z ||
-        m_tokens[m_pos + 1].punct != Punct::rcaret_)
+    const Token* next = m_tokens.at(m_pos + 1);
+    if (!next || next->kind != TokenKind::z || next->punct != Punct::rcaret_)
         return false;
     m_pos += 2;
     return true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/parser.hpp"
+#include "frontend/token_stream.hpp"
 
 namespace frontend {
 
@@ -88,7 +89,7 @@ struct WarnSwitches {
 
 class Parser {
 public:
-    Parser(std::span<const Token> tokens, ParseContext& ctx);
+    Parser(TokenStream& tokens, ParseContext& ctx);
 
     // ---- entry rules (parser_statements.cpp) ----
     bool description();
@@ -115,8 +116,14 @@ private:
     };
 
     // ---- cursor and primitives (parser_core.cpp) ----
-    const Token* peek() const { return m_pos < m_tokens.size() ? &m_tokens[m_pos] : nullptr; }
-    Offset here() const { return m_pos < m_tokens.size() ? m_tokens[m_pos].position : Offset{0}; }
+    const Token* peek() const { return m_tokens.at(m_pos); }
+    Offset here() const {
+        const Token* t = peek();
+        return t ? t->position : Offset{0};
+    }
+    // The parser never goes back before the cursor again: the tokens before
+    // it may be dropped.
+    void commit() { m_tokens.release_before(m_pos); }
     bool at_punct(Punct punct) const;
     bool at_keyword(Keyword keyword) const;
     std::optional<Offset> test_punct(Punct punct);
@@ -155,7 +162,7 @@ private:
     bool rule(std::string_view verb, LogoList logos, std::vector<Rule>& rules);
     std::optional<Claim> head(std::string_view verb, LogoList logos);
     std::optional<std::string_view> verb_name(Offset& position);
-    void leftover_check();
+    void leftover_check(Offset position);
 
     // ---- logos (parser_logos.cpp) ----
     const Logo* logo();
@@ -202,7 +209,7 @@ private:
     bool singleton_check();
     bool make_checks(Offset position, const Object& templ, const Claim& claim, const Object& result);
 
-    std::span<const Token> m_tokens;
+    TokenStream& m_tokens;
     std::size_t m_pos = 0;
     ParseContext& m_ctx;
     Arena& m_arena;

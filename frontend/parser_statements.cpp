@@ -7,25 +7,26 @@
 namespace frontend {
 
 // description -> { statement } (leftover check)
+// Statements commit: once one is stored the parser never goes back into it,
+// so its tokens are dropped. A statement that fails is the leftover, reported
+// at its first token (kept as an offset, since its tokens may be gone).
 bool Parser::description() {
     m_switches = WarnSwitches{};
     while (true) {
         poll_break();
-        Mark start = mark();
+        commit();
+        if (!peek())
+            return true;
+        Offset start = here();
         if (!statement()) {
-            restore(start);
-            break;
+            leftover_check(start);
+            return false;
         }
     }
-    if (m_pos < m_tokens.size()) {
-        leftover_check();
-        return false;
-    }
-    return true;
 }
 
-void Parser::leftover_check() {
-    m_ctx.messages.add(m_ctx.console, "Non-parsed (leftover) characters.", here());
+void Parser::leftover_check(Offset position) {
+    m_ctx.messages.add(m_ctx.console, "Non-parsed (leftover) characters.", position);
 }
 
 // statement -> directive | map_statement | topic_declaration | paragraph
@@ -163,6 +164,7 @@ bool Parser::paragraph() {
     std::vector<Rule> rules;
     while (at_keyword(Keyword::rule_)) {
         poll_break();
+        commit();
         Mark start = mark();
         if (!rule(*verb, logos, rules)) {
             restore(start);
@@ -218,8 +220,8 @@ bool Parser::question() {
     m_vars = nullptr;
     if (!ok)
         return false;
-    if (m_pos < m_tokens.size()) {
-        leftover_check();
+    if (peek()) {
+        leftover_check(here());
         return false;
     }
     m_ctx.kb.set_question(*goals);
@@ -245,9 +247,10 @@ std::optional<Object> Parser::object_entry(const Logo& logo, ParseState& state) 
 
 // ---- public entry points ----------------------------------------------------------
 
-bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
-                       EditMessages& messages, Console& console,
-                       const std::atomic<bool>* user_break) {
+namespace {
+
+bool read_description(TokenStream& tokens, inference::KnowledgeBase& kb, EditMessages& messages,
+                      Console& console, const std::atomic<bool>* user_break) {
     kb.clear_description();
     ParseContext ctx{kb, messages, console, kb.description_arena(), user_break};
     Parser parser(tokens, ctx);
@@ -258,9 +261,8 @@ bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& 
     }
 }
 
-bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
-                    EditMessages& messages, Console& console,
-                    const std::atomic<bool>* user_break) {
+bool read_question(TokenStream& tokens, inference::KnowledgeBase& kb, EditMessages& messages,
+                   Console& console, const std::atomic<bool>* user_break) {
     kb.clear_question();
     ParseContext ctx{kb, messages, console, kb.question_arena(), user_break};
     Parser parser(tokens, ctx);
@@ -271,9 +273,42 @@ bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
     }
 }
 
+}  // namespace
+
+bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                       EditMessages& messages, Console& console,
+                       const std::atomic<bool>* user_break) {
+    TokenStream stream(tokens);
+    return read_description(stream, kb, messages, console, user_break);
+}
+
+bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+                    EditMessages& messages, Console& console,
+                    const std::atomic<bool>* user_break) {
+    TokenStream stream(tokens);
+    return read_question(stream, kb, messages, console, user_break);
+}
+
+bool parse_description_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+                            Console& console, const std::atomic<bool>* user_break) {
+    Arena token_texts;
+    Scanner scanner(text, &token_texts, messages, user_break);
+    TokenStream stream(scanner);
+    return read_description(stream, kb, messages, console, user_break) && !stream.scan_failed();
+}
+
+bool parse_question_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+                         Console& console, const std::atomic<bool>* user_break) {
+    Arena token_texts;
+    Scanner scanner(text, &token_texts, messages, user_break);
+    TokenStream stream(scanner);
+    return read_question(stream, kb, messages, console, user_break) && !stream.scan_failed();
+}
+
 std::optional<ClaimRead> parse_external_claim(std::span<const Token> tokens, std::string_view verb,
                                               LogoList logos, ParseContext& ctx) {
-    Parser parser(tokens, ctx);
+    TokenStream stream(tokens);
+    Parser parser(stream, ctx);
     try {
         std::optional<Claim> claim = parser.external_claim(verb, logos);
         if (!claim)
@@ -287,7 +322,8 @@ std::optional<ClaimRead> parse_external_claim(std::span<const Token> tokens, std
 std::optional<ObjectRead> parse_object(std::span<const Token> tokens, const Logo& logo,
                                        ParseState& state, ParseContext& ctx) {
     ParseState work = state;
-    Parser parser(tokens, ctx);
+    TokenStream stream(tokens);
+    Parser parser(stream, ctx);
     try {
         std::optional<Object> object = parser.object_entry(logo, work);
         if (!object)

@@ -57,67 +57,24 @@ constexpr std::string_view unacceptable_input = "Unacceptable input.";
 constexpr std::string_view not_a_keyword = "Not a <keyword>.";
 constexpr std::size_t poll_interval = 4096;
 
-// ---- the scanner ----------------------------------------------------------------
+}  // namespace
 
-class Scanner {
-public:
-    Scanner(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
-            const std::atomic<bool>* user_break)
-        : m_text(text), m_tokens(tokens), m_arena(arena), m_messages(messages), m_user_break(user_break) {}
-
-    bool run();
-
-private:
-    char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
-    bool at_end(std::size_t i) const { return i >= m_text.size(); }
-    std::size_t ident_run_end(std::size_t from) const;
-    void poll_user_break();
-    bool fail(std::string_view message);
-
-    void skip_layout();
-    std::size_t comment_end(std::size_t open) const;
-    bool read_token();
-    bool read_keyword();
-    void read_identifier(TokenKind kind, std::size_t keep, std::size_t end);
-    void read_number();
-    bool read_string();
-    bool read_character();
-    bool read_scancode();
-    std::optional<std::uint8_t> read_code(std::size_t& i) const;
-    void push(TokenKind kind, std::size_t length, std::string_view text = {}, std::uint8_t code = 0,
-              Keyword keyword = Keyword::add_, Punct punct = Punct::period_);
-
-    std::string_view m_text;
-    TokenList& m_tokens;
-    Arena& m_arena;
-    EditMessages& m_messages;
-    const std::atomic<bool>* m_user_break;
-    std::size_t m_pos = 0;
-    std::size_t m_next_poll = poll_interval;
-};
-
-// scan -> { layout token } layout
-bool Scanner::run() {
+Scanner::Scanner(std::string_view text, Arena* arena, EditMessages& messages,
+                 const std::atomic<bool>* user_break)
+    : m_text(text), m_arena(arena), m_messages(messages), m_user_break(user_break), m_next_poll(poll_interval) {
     if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         platform::raise(platform::error_integer_overflow);
-    m_tokens.clear();
-    // Room for the most tokens the text can hold (one per character), so the
-    // list never moves while it fills; pages reserved but not used are never
-    // touched. When that much address space is refused, a quarter of it.
-    try {
-        m_tokens.reserve(m_text.size() + 1);
-    } catch (const std::bad_alloc&) {
-        m_tokens.reserve(m_text.size() / 4 + 1);
-    }
-    for (;;) {
-        skip_layout();
-        if (at_end(m_pos))
-            return true;
-        if (m_pos >= m_next_poll)
-            poll_user_break();
-        if (!read_token())
-            return false;
-    }
+}
+
+// scan -> { layout token } layout, one token per call.
+Scanner::Step Scanner::next(Token& token) {
+    skip_layout();
+    if (at_end(m_pos))
+        return Step::end;
+    if (m_pos >= m_next_poll)
+        poll_user_break();
+    m_token = &token;
+    return read_token() ? Step::token : Step::fault;
 }
 
 void Scanner::poll_user_break() {
@@ -139,7 +96,7 @@ std::size_t Scanner::ident_run_end(std::size_t from) const {
 
 void Scanner::push(TokenKind kind, std::size_t length, std::string_view text, std::uint8_t code,
                    Keyword keyword, Punct punct) {
-    m_tokens.push_back(Token{kind, code, keyword, punct, Offset{static_cast<std::int32_t>(m_pos)}, text});
+    *m_token = Token{kind, code, keyword, punct, Offset{static_cast<std::int32_t>(m_pos)}, text};
     m_pos += length;
 }
 
@@ -242,11 +199,11 @@ void Scanner::read_identifier(TokenKind kind, std::size_t keep, std::size_t end)
     std::size_t first_upper = keep;
     while (first_upper < length && !has_class(in[first_upper], class_upper))
         ++first_upper;
-    if (first_upper == length) {
+    if (first_upper == length || !m_arena) {
         push(kind, length, std::string_view(in, length));
         return;
     }
-    char* out = static_cast<char*>(m_arena.allocate(length, 1));
+    char* out = static_cast<char*>(m_arena->allocate(length, 1));
     for (std::size_t i = 0; i < length; ++i)
         out[i] = i < keep ? in[i] : fold(in[i]);
     push(kind, length, std::string_view(out, length));
@@ -287,10 +244,10 @@ bool Scanner::read_string() {
     std::size_t close = i;
     std::size_t length = close - m_pos - 1 - escapes;
     std::string_view contents;
-    if (escapes == 0) {
+    if (escapes == 0 || !m_arena) {
         contents = m_text.substr(m_pos + 1, length);
     } else {
-        char* out = static_cast<char*>(m_arena.allocate(length, 1));
+        char* out = static_cast<char*>(m_arena->allocate(length, 1));
         std::size_t o = 0;
         for (std::size_t j = m_pos + 1; j < close; ++j) {
             char c = m_text[j];
@@ -352,12 +309,38 @@ bool Scanner::read_scancode() {
     return true;
 }
 
-}  // namespace
-
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
                const std::atomic<bool>* user_break) {
-    Scanner scanner(text, tokens, arena, messages, user_break);
-    return scanner.run();
+    Scanner scanner(text, &arena, messages, user_break);
+    tokens.clear();
+    // Room for the most tokens the text can hold (one per character), so the
+    // list never moves while it fills; pages reserved but not used are never
+    // touched. When that much address space is refused, a quarter of it.
+    try {
+        tokens.reserve(text.size() + 1);
+    } catch (const std::bad_alloc&) {
+        tokens.reserve(text.size() / 4 + 1);
+    }
+    Token token;
+    for (;;) {
+        switch (scanner.next(token)) {
+        case Scanner::Step::token: tokens.push_back(token); break;
+        case Scanner::Step::end: return true;
+        case Scanner::Step::fault: return false;
+        }
+    }
+}
+
+bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break) {
+    Scanner scanner(text, nullptr, messages, user_break);
+    Token token;
+    for (;;) {
+        switch (scanner.next(token)) {
+        case Scanner::Step::token: break;
+        case Scanner::Step::end: return true;
+        case Scanner::Step::fault: return false;
+        }
+    }
 }
 
 }  // namespace frontend
