@@ -172,7 +172,35 @@ public:
     }
 
 private:
+    // Parses the text from a scanned list, then again from the token stream,
+    // and expects the same outcome and the same stored entries from both.
+    // The dumps recurse, so the entries of very long texts (million-element
+    // lists) are compared by the outcome alone.
     Outcome run(std::string_view text, bool is_description) {
+        const bool dump = text.size() <= 100000;
+        std::deque<int> answers = console.prompt_answers;
+        int prompts = console.prompts;
+        Outcome listed = run_listed(text, is_description);
+        std::string listed_entries = dump ? dump_knowledge(kb) : std::string();
+        int listed_prompts = console.prompts;
+        console.prompt_answers = answers;
+        console.prompts = prompts;
+        Outcome streamed = run_streamed(text, is_description);
+        EXPECT_EQ(console.prompts, listed_prompts) << shown_text(text);
+        std::string_view shown = shown_text(text);
+        EXPECT_EQ(streamed.ok, listed.ok) << shown;
+        EXPECT_EQ(streamed.output, listed.output) << shown;
+        EXPECT_EQ(streamed.message, listed.message) << shown;
+        EXPECT_EQ(streamed.position, listed.position) << shown;
+        if (dump) {
+            EXPECT_EQ(dump_knowledge(kb), listed_entries) << shown;
+        }
+        return streamed;
+    }
+
+    static std::string_view shown_text(std::string_view text) { return text.substr(0, 200); }
+
+    Outcome run_listed(std::string_view text, bool is_description) {
         console.output.clear();
         messages.clear();
         TokenList tokens;
@@ -184,6 +212,19 @@ private:
         }
         out.ok = is_description ? parse_description(tokens, kb, messages, console)
                                 : parse_question(tokens, kb, messages, console);
+        return finish(out);
+    }
+
+    Outcome run_streamed(std::string_view text, bool is_description) {
+        console.output.clear();
+        messages.clear();
+        Outcome out;
+        out.ok = is_description ? parse_description_text(text, kb, messages, console)
+                                : parse_question_text(text, kb, messages, console);
+        return finish(out);
+    }
+
+    Outcome finish(Outcome out) {
         out.output = console.output;
         if (messages.peek()) {
             out.message = messages.peek()->message;

@@ -58,6 +58,13 @@ TEST_P(ScanTable, GivesTokensOrFailsAtOffset) {
     Arena arena;
     EditMessages messages;
     bool ok = scan_text(c.text, tokens, arena, messages);
+    EditMessages checked;
+    EXPECT_EQ(scan_check(c.text, checked), ok);
+    EXPECT_EQ(checked.peek().has_value(), messages.peek().has_value());
+    if (checked.peek() && messages.peek()) {
+        EXPECT_EQ(checked.peek()->message, messages.peek()->message);
+        EXPECT_EQ(checked.peek()->position, messages.peek()->position);
+    }
     if (c.fail_at < 0) {
         ASSERT_TRUE(ok) << messages.peek()->message << " at " << messages.peek()->position.value;
         EXPECT_EQ(render(tokens), c.tokens);
