@@ -6,10 +6,13 @@
 // form, which does not escape quotes and backslashes. And the first print
 // may list topic lines in another order: a paragraph moves its topic to the
 // end of the table, and the print puts every topic line before the first
-// paragraph.)
+// paragraph.) Descriptions are also parsed from the token stream, which must
+// give what the scanned list gives.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,14 +41,51 @@ public:
     void show_data_error(std::string_view, std::string_view, std::string_view) override {}
 };
 
+// What one parse of a description shows: its result, the stored message and
+// position, how much it wrote, and the print when it was accepted.
+struct DescriptionRead {
+    bool ok = false;
+    std::optional<frontend::EditMessage> message;
+    std::size_t written = 0;
+    std::string print;
+    bool operator==(const DescriptionRead& other) const {
+        bool same_message = message.has_value() == other.message.has_value() &&
+                            (!message || (message->message == other.message->message &&
+                                          message->position == other.message->position));
+        return ok == other.ok && same_message && written == other.written && print == other.print;
+    }
+};
+
+DescriptionRead read_description(bool streamed, std::span<const frontend::Token> tokens, std::string_view text,
+                                 inference::KnowledgeBase& kb) {
+    frontend::EditMessages messages;
+    NullConsole console;
+    DescriptionRead read;
+    read.ok = streamed ? frontend::parse_description_text(text, kb, messages, console)
+                       : frontend::parse_description(tokens, kb, messages, console);
+    read.message = messages.peek();
+    read.written = console.written;
+    if (read.ok)
+        presentation::print_description(read.print, kb);
+    return read;
+}
+
+// Descriptions are parsed from the scanned list and again from the token
+// stream, which must show the same (a description parse clears what the
+// one before it stored, so both start alike).
 bool compile(std::string_view text, bool description, inference::KnowledgeBase& kb, NullConsole& console) {
     frontend::EditMessages messages;
     frontend::TokenList tokens;
     frontend::Arena arena;
     if (!frontend::scan_text(text, tokens, arena, messages))
         return false;
-    return description ? frontend::parse_description(tokens, kb, messages, console)
-                       : frontend::parse_question(tokens, kb, messages, console);
+    if (!description)
+        return frontend::parse_question(tokens, kb, messages, console);
+    DescriptionRead streamed = read_description(true, tokens, text, kb);
+    DescriptionRead listed = read_description(false, tokens, text, kb);
+    if (!(streamed == listed))
+        __builtin_trap();
+    return listed.ok;
 }
 
 // The prints of the description and the question, or nullopt when a text is
