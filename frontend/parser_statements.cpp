@@ -162,6 +162,8 @@ bool Parser::paragraph() {
     }
     LogoList logos = topic->logos;
     std::vector<Rule> rules;
+    // Rules commit as statements do: a rule that fails sends the cursor back
+    // to its own start, never before it.
     while (at_keyword(Keyword::rule_)) {
         poll_break();
         commit();
