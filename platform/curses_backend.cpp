@@ -195,6 +195,10 @@ void CursesBackend::restore() {
         return;
     if (!isendwin())
         endwin();
+    if (!m_clear_on_exit.empty()) {
+        std::fputs(m_clear_on_exit.c_str(), stdout);
+        std::fflush(stdout);
+    }
     delscreen(m_screen);
     m_screen = nullptr;
     if (active_backend == this) {
@@ -445,6 +449,10 @@ void CursesBackend::clear_terminal() {
     m_pending = nullptr;
     m_model.clear();
     m_drawn = m_model;
+    // The terminal's own screen (shown again when the program ends) may still
+    // hold what a shell started from the menu wrote: clear it too on the way out.
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    m_clear_on_exit = clear && clear != reinterpret_cast<const char*>(-1) ? clear : "\033[H\033[2J";
 }
 
 }  // namespace platform

@@ -66,6 +66,7 @@ private:
     bool m_size_fits = true;
     int m_rows = 0;
     int m_columns = 0;
+    std::string m_clear_on_exit;  // set once the program asked for a clear screen at its end
     const Screen* m_pending = nullptr;  // presented, not drawn yet (it outlives the next draw)
     Screen m_model;
     Screen m_drawn;

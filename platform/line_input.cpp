@@ -19,6 +19,7 @@ LineInput::LineInput(const LineInputRequest& r) : request(r), text(r.text), curs
     if (text.size() > request.max_length)
         text.resize(request.max_length);
     cursor = text.size();
+    fresh = request.replace_on_type;
 }
 
 void LineInput::draw(Desktop& desktop) {

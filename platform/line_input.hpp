@@ -20,6 +20,7 @@ struct LineInputRequest {
     int width = 40;                  // cells of the field
     std::string text;                // the line it starts with
     std::size_t max_length = 255;    // bytes the line may hold
+    bool replace_on_type = true;     // the first printable key replaces the given text
 };
 
 struct LineInput {

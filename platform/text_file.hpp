@@ -11,6 +11,8 @@
 namespace platform {
 
 bool file_exists(const std::string& path);
+// Anything at that path: a file, a directory, a device.
+bool path_exists(const std::string& path);
 // The whole file with every '\r' removed; nullopt when it cannot be read.
 std::optional<std::string> read_text_file(const std::string& path);
 // The whole file byte for byte.

@@ -41,6 +41,7 @@ void edit_one(Session& session, int index) {
     request.width = platform::key_hint_width;
     request.text = text;
     request.max_length = platform::key_hint_width;
+    request.replace_on_type = false;  // an edit in place: the first key must not wipe the text
     auto edited = platform::read_line_input(session.desktop, request);
     if (before != 0)
         windows.select(before);

@@ -31,7 +31,9 @@ public:
         return shell::choose_file_name(m_ctx, slot, action, default_name);
     }
     void log_event(std::string_view text) override { m_ctx.services.log_event(text); }
-    bool file_exists(const std::string& path) override { return platform::file_exists(path); }
+    // A directory or device counts as existing, so loading one is reported as
+    // unreadable instead of offering to bind the slot to it.
+    bool file_exists(const std::string& path) override { return platform::path_exists(path); }
     std::optional<std::string> read_file(const std::string& path) override {
         return platform::read_text_file(path);
     }

@@ -202,6 +202,18 @@ TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
                                                         "exit <question> mode."}));
 }
 
+TEST_F(TextModeTest, LoadingADirectoryIsReportedAndTheSlotKept) {
+    fs::create_directory("folder.SAY");
+    keys("l \"folder.SAY\" Enter");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    std::string message = "Cannot read " + path_of("folder.SAY");
+    EXPECT_NE(seen_row(9).find(message), std::string::npos) << seen();
+    keys("l \"folder.SAY\" Enter Space Esc");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).file.is_nil());
+}
+
 TEST_F(TextModeTest, RenameAndDiscard) {
     write_file("d.SAY", small_description);
     keys("l \"d\" Enter");

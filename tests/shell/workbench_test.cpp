@@ -123,6 +123,20 @@ TEST(Workbench, KeyHintEditsAreWrittenAtExit) {
     EXPECT_EQ(*settings, expected);
 }
 
+TEST(Workbench, TypingInAKeyHintEditsItInPlace) {
+    // The cursor starts at the end of the text; the first key adds to it
+    // instead of replacing the whole line.
+    WorkbenchRun run("u Up Enter Down Down Down Enter \"!!\" Enter Esc b");
+    EXPECT_EQ(run.end.exit_code, 0);
+    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    ASSERT_TRUE(written);
+    auto settings = platform::decode_settings(*written);
+    ASSERT_TRUE(settings);
+    platform::Settings expected = platform::Settings::defaults();
+    expected.key_hints[3] += "!!";
+    EXPECT_EQ(settings->key_hints, expected.key_hints);
+}
+
 TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
     WorkbenchRun run("x b");
     EXPECT_EQ(run.backend.shell_runs, 1);
