@@ -143,6 +143,14 @@ CList Compiler::compile_goals(frontend::GoalList goals, VarNames& vars, const CG
 
 namespace {
 
+// Goals that open no alternative, change no counter and read no input.
+bool is_simple(const CGoal& g) {
+    Op op = g.op;
+    return op == Op::unify || op == Op::eeq || op == Op::yes || op == Op::zap ||
+           (op >= Op::test_var && op <= Op::test_scan) ||
+           (op == Op::numeric && g.opcode != frontend::Opcode::key);
+}
+
 CGoal closing(Op op, const VarNames& vars) {
     CGoal g;
     g.op = op;
@@ -183,13 +191,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         CGoal commit = closing(Op::commit_if, vars);
         commit.lists[0] = compile_goals(goal.lists[1], vars);
         g.lists[1] = compile_goals(goal.lists[2], vars);
-        if (condition.size() == 1) {
-            Op op = condition[0].op;
-            bool simple = op == Op::unify || op == Op::eeq || op == Op::yes || op == Op::zap ||
-                          (op >= Op::test_var && op <= Op::test_scan) ||
-                          (op == Op::numeric && condition[0].opcode != frontend::Opcode::key);
-            g.light = simple;
-        }
+        g.light = condition.size() == 1 && is_simple(condition[0]);
         condition.push_back(commit);
         g.lists[0] = store(std::move(condition));
         break;
@@ -266,6 +268,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
     case GoalKind::non: {
         g.op = Op::non;
         std::vector<CGoal> inner{compile_goal(*goal.inner, vars), closing(Op::commit_non, vars)};
+        g.light = is_simple(inner[0]);
         g.lists[0] = store(std::move(inner));
         break;
     }

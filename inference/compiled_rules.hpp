@@ -63,7 +63,7 @@ struct CGoal {
     const CList* alts = nullptr; // cond: the alternatives
     std::uint32_t nalts = 0;
     std::uint32_t star_logo = 0; // make: star of the template's logo
-    bool light = false;          // if_else: the condition is one goal that opens no alternative
+    bool light = false;          // if_else, non: the condition (inner goal) is one simple goal
     const frontend::Goal* source = nullptr;
     const VarNames* vars = nullptr;  // the names of the slots the goal uses
 };

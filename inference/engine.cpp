@@ -265,6 +265,12 @@ bool Engine::step(const CGoal& g) {
             return light_if_else(g, base);
         [[fallthrough]];
     case Op::non:
+        if (g.op == Op::non && g.light) {
+            if (light_goal_succeeds(g.lists[0].goals[0], base, true))
+                return false;
+            break;
+        }
+        [[fallthrough]];
     case Op::make:
     case Op::repeat_until: {
         after_current(f, fi);
@@ -376,26 +382,32 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     }
 }
 
-// An if_else whose condition is one simple goal: the condition runs in place,
-// its bindings trailed so that a failure leaves the state as it was; then
-// the then or the else branch goes on, as the general form would.
-bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
-    const CGoal& condition = g.lists[0].goals[0];
-    const CGoal& commit = g.lists[0].goals[1];
+// Runs a simple goal with every binding trailed; the bindings are undone
+// when it fails, or always with `undo`.
+bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
     std::size_t mark = m_trail.size();
     ++m_force_trail;
     bool ok;
     try {
-        ok = simple_goal(condition, base);
+        ok = simple_goal(goal, base);
     } catch (...) {
         --m_force_trail;
         throw;
     }
     --m_force_trail;
-    if (!ok)
+    if (!ok || undo)
         undo_trail(mark);
     else if (m_choices.empty())
         m_trail.resize(mark);
+    return ok;
+}
+
+// An if_else whose condition is one simple goal: the condition runs in place
+// and the then or the else branch goes on, as the general form would. A non
+// of one simple goal likewise runs it in place and keeps no binding.
+bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
+    const CGoal& commit = g.lists[0].goals[1];
+    bool ok = light_goal_succeeds(g.lists[0].goals[0], base, false);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);

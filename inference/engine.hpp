@@ -171,6 +171,7 @@ private:
     bool step(const CGoal& goal);
     bool simple_goal(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
+    bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
