@@ -27,9 +27,7 @@ const TextPipelines::Source* TextPipelines::scan(Sources& sources, std::string_v
     console.newline();
     auto source = std::make_unique<Source>();
     source->text = std::string(text);
-    source->arena = std::make_unique<frontend::Arena>();
-    if (!frontend::scan_text(source->text, source->tokens, *source->arena, m_messages,
-                             &console.user_break()))
+    if (!frontend::scan_check(source->text, m_messages, &console.user_break()))
         return nullptr;
     sources.push_back(std::move(source));
     console.log_event(std::string(slot_name) + " scanned.");
@@ -47,8 +45,8 @@ bool TextPipelines::run_description(std::string_view text, frontend::Console& co
     const Source* source = scan(m_description, text, "<description>", console);
     if (!source)
         return false;
-    if (!frontend::parse_description(source->tokens, m_kb, m_messages, console,
-                                     &console.user_break()))
+    if (!frontend::parse_description_text(source->text, m_kb, m_messages, console,
+                                          &console.user_break()))
         return false;
     // The parse replaced the whole description and question.
     keep_last(m_description);
@@ -67,8 +65,8 @@ bool TextPipelines::run_question(std::string_view text, frontend::Console& conso
     const Source* source = scan(m_question, text, "<question>", console);
     if (!source)
         return false;
-    if (!frontend::parse_question(source->tokens, m_kb, m_messages, console,
-                                  &console.user_break()))
+    if (!frontend::parse_question_text(source->text, m_kb, m_messages, console,
+                                       &console.user_break()))
         return false;
     keep_last(m_question);
     console.log_event("<question> parsed.");

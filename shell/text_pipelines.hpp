@@ -4,7 +4,10 @@
 // console and in the Events log. Screen-free, so the workbench and the batch
 // verbs run exactly the same steps.
 //
-// Stored trees may point into the scanned text or the scan's arena, so every
+// The text is checked by a scan that keeps nothing, then parsed from a token
+// stream that holds only the tokens of the statement being read.
+//
+// Stored trees may point into the scanned text, so every
 // scanned source is kept while the knowledge base may still refer to it: until
 // a later run of the same pipeline succeeds, or the knowledge compiled from it
 // is cleared (release_description / release_question).
@@ -14,10 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/arena.hpp"
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
-#include "frontend/token.hpp"
 #include "inference/knowledge_base.hpp"
 
 namespace shell {
@@ -46,8 +47,6 @@ public:
 private:
     struct Source {
         std::string text;
-        std::unique_ptr<frontend::Arena> arena;
-        frontend::TokenList tokens;
     };
     using Sources = std::vector<std::unique_ptr<Source>>;
 
