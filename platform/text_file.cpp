@@ -1,6 +1,7 @@
 #include "platform/text_file.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +72,31 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Holds back the signals that end the program (a hang-up, a kill) while a
+// temporary file exists, so none is left behind; they arrive right after.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
+            sigaddset(&held, sig);
+        ::sigprocmask(SIG_BLOCK, &held, &m_before);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &m_before, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t m_before;
+};
+
+}  // namespace
+
 bool write_file_atomic(const std::string& path, std::string_view bytes) {
+    EndingSignalsHeld held;
     std::string dir = directory_of(path);
     std::string temp = (dir.empty() ? std::string() : dir + "/") + "." + file_name_of(path) + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
