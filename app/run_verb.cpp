@@ -62,17 +62,18 @@ bool compile(Slot slot, const SourceText& source, inference::KnowledgeBase& kb, 
     batch.set_source(source.path, source.text);
     CompileConsole console(batch);
     const std::atomic<bool>* user_break = &batch.user_break();
-    frontend::TokenList tokens;
-    frontend::Arena token_arena;
+    // The scan is checked first (a scan fault comes before "Parsing..."), then
+    // the parser reads from a token stream that holds one statement at a time.
     console.write("Scanning...");
     console.newline();
-    bool ok = frontend::scan_text(source.text, tokens, token_arena, messages, user_break);
+    bool ok = frontend::scan_check(source.text, messages, user_break);
     if (ok) {
         console.log_event(std::string(slot_name(slot)) + " scanned.");
         console.write("Parsing...");
         console.newline();
-        ok = slot == Slot::description ? frontend::parse_description(tokens, kb, messages, console, user_break)
-                                       : frontend::parse_question(tokens, kb, messages, console, user_break);
+        ok = slot == Slot::description
+                 ? frontend::parse_description_text(source.text, kb, messages, console, user_break)
+                 : frontend::parse_question_text(source.text, kb, messages, console, user_break);
     }
     if (ok) {
         console.log_event(std::string(slot_name(slot)) + " parsed.");
