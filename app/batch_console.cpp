@@ -1,5 +1,6 @@
 #include "app/batch_console.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -37,9 +38,21 @@ void append_visible(std::string& out, unsigned char c) {
     }
 }
 
+// The break handler does not restart system calls (so a read waiting for
+// input notices Ctrl+C): writes interrupted by it are carried on here.
 void write_all(std::FILE* stream, std::string_view text) {
-    if (!text.empty())
-        std::fwrite(text.data(), 1, text.size(), stream);
+    while (!text.empty()) {
+        std::size_t n = std::fwrite(text.data(), 1, text.size(), stream);
+        text.remove_prefix(n);
+        if (text.empty() || !std::ferror(stream) || errno != EINTR)
+            return;
+        std::clearerr(stream);
+    }
+}
+
+void flush_all(std::FILE* stream) {
+    while (std::fflush(stream) != 0 && errno == EINTR)
+        std::clearerr(stream);
 }
 
 }  // namespace
@@ -81,14 +94,14 @@ void BatchConsole::install_break_handler() {
     struct sigaction action {};
     action.sa_handler = on_sigint;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;  // no SA_RESTART: a read waiting for input is interrupted
     sigaction(SIGINT, &action, nullptr);
 }
 
 void BatchConsole::flush() {
     write_all(stdout, m_buffer);
     m_buffer.clear();
-    std::fflush(stdout);
+    flush_all(stdout);
 }
 
 void BatchConsole::put(std::string_view text, bool visible_controls, std::string& into) {
@@ -142,16 +155,29 @@ void BatchConsole::newline() {
         flush();
 }
 
+// One byte of stdin, or EOF at its end. Ctrl+C while waiting ends the wait
+// with the user break.
+int BatchConsole::next_byte() {
+    for (;;) {
+        int c = std::fgetc(stdin);
+        if (c != EOF || !std::ferror(stdin) || errno != EINTR)
+            return c;
+        std::clearerr(stdin);
+        if (m_break.flag.load())
+            platform::raise(platform::error_user_break);
+    }
+}
+
 // One byte of stdin is one key; byte 0 announces an extended key whose scan
 // code is the next byte.
 frontend::Key BatchConsole::read_key() {
     flush();
-    int c = std::fgetc(stdin);
+    int c = next_byte();
     if (c == EOF)
         platform::raise(platform::error_end_of_input);
     if (c != 0)
         return frontend::Key{static_cast<std::uint8_t>(c), 0};
-    int scan = std::fgetc(stdin);
+    int scan = next_byte();
     if (scan == EOF)
         platform::raise(platform::error_end_of_input);
     return frontend::Key{0, static_cast<std::uint8_t>(scan)};
@@ -162,12 +188,12 @@ frontend::Key BatchConsole::read_key() {
 std::optional<std::string> BatchConsole::read_line() {
     flush();
     std::string line;
-    int c = std::fgetc(stdin);
+    int c = next_byte();
     if (c == EOF)
         return std::nullopt;
     while (c != EOF && c != '\n') {
         line += static_cast<char>(c);
-        c = std::fgetc(stdin);
+        c = next_byte();
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();

@@ -48,6 +48,7 @@ public:
     void show_data_error(std::string_view file_name, std::string_view text, std::string_view message) override;
 
 private:
+    int next_byte();  // EOF at the end of input; raises the user break when Ctrl+C interrupts the wait
     void put(std::string_view text, bool visible_controls, std::string& into);
 
     frontend::EditMessages& m_messages;

@@ -31,7 +31,7 @@ SCRIPT
 chmod +x "$work/fake-editor"
 
 $T new-session -d -x 80 -y 25 -s t \
-    "env TERM=tmux-256color LANG=C.UTF-8 ESCDELAY=25 VISUAL='$work/fake-editor' '$app'; echo \"EXIT=\$?\"; stty -a > '$work/after.txt'; sleep 600"
+    "env TERM=tmux-256color LANG=C.UTF-8 ESCDELAY=25 VISUAL='$work/fake-editor' '$app'; s=\$?; stty -a > '$work/after.txt'; echo \"EXIT=\$s\"; sleep 600"
 wait_for "[main] Type 1st letter"
 $T send-keys -t t d
 wait_for "edit/compile text"

@@ -30,7 +30,7 @@ wait_gone() {
 }
 
 $T new-session -d -x 80 -y 25 -s t \
-    "env TERM=tmux-256color LANG=C.UTF-8 ESCDELAY=25 '$app'; echo \"EXIT=\$?\"; stty -a > '$work/after.txt'; sleep 600"
+    "env TERM=tmux-256color LANG=C.UTF-8 ESCDELAY=25 '$app'; s=\$?; stty -a > '$work/after.txt'; echo \"EXIT=\$s\"; sleep 600"
 
 wait_for "About  Bye!  Description  Question  Search  UI  Xos"
 wait_for "[main] Type 1st letter of menu item or highlight & type CR/Enter"
