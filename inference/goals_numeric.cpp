@@ -154,7 +154,7 @@ bool Engine::numeric(const CGoal& g, std::uint64_t base) {
             Num b = to_num(y);
             r = number_term(g.opcode == Opcode::add   ? add(a, b)
                             : g.opcode == Opcode::sub ? subtract(a, b)
-                                                      : multiply(a, b));
+                                                      : multiply(a, b, m_break));
         }
         if (!unify(objects[2], r, false))
             return false;
@@ -179,7 +179,7 @@ bool Engine::numeric(const CGoal& g, std::uint64_t base) {
             r.u = x.u % y.u;
             q.logo = r.logo = number_logo;
         } else {
-            Division d = divide(to_num(x), to_num(y));
+            Division d = divide(to_num(x), to_num(y), m_break);
             q = number_term(std::move(d.quotient));
             r = number_term(std::move(d.remainder));
         }

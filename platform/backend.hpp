@@ -25,6 +25,9 @@ public:
     // present, poll_key or read_key, so long computations may call it at
     // every step; the screen must stay alive until then.
     virtual void present(const Screen& screen) = 0;
+    // Draws a screen that present() only remembered, at once: before a
+    // computation that may not present again for a long time.
+    virtual void draw_pending() {}
 
     // Waits for one key. A user break while waiting raises error_user_break
     // when an operation is guarded (user_break.guarded()), and is dropped

@@ -299,6 +299,11 @@ void CursesBackend::present(const Screen& screen) {
         draw(false);
 }
 
+void CursesBackend::draw_pending() {
+    if (m_dirty)
+        draw(false);
+}
+
 // The bytes after an ESC that ncurses did not recognise. What follows a lone
 // Esc quickly is pushed back and read as keys of its own.
 std::optional<Key> CursesBackend::read_escape() {

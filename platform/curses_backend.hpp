@@ -44,6 +44,7 @@ public:
     // platform/curses_run_program.cpp
     std::optional<int> run_program(const std::vector<std::string>& argv) override;
     void clear_terminal() override;
+    void draw_pending() override;
 
     // Ends curses and puts the terminal back; safe to call more than once.
     void restore();

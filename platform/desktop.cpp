@@ -13,6 +13,11 @@ void Desktop::present(CursorMode mode) {
     m_backend.present(m_screen);
 }
 
+void Desktop::present_now(CursorMode mode) {
+    present(mode);
+    m_backend.draw_pending();
+}
+
 Key Desktop::read_key(CursorMode mode) {
     present(mode);
     return m_backend.read_key(m_user_break);

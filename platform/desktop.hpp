@@ -42,6 +42,8 @@ public:
 
     // Shows the screen now (long computations call it now and then).
     void present(CursorMode mode = CursorMode::window);
+    // present() and then draw at once, not at the next frame.
+    void present_now(CursorMode mode = CursorMode::window);
     // Presents, then waits for one key (see Backend::read_key).
     Key read_key(CursorMode mode = CursorMode::window);
     std::optional<Key> poll_key();

@@ -45,6 +45,7 @@ void run_search(SearchMode& mode) {
     std::string question;
     print_question(question, *mode.kb.question());
     write_text(windows, question);
+    mode.services.desktop().present_now();  // the first engine step may be a long one
     std::uint64_t count = 0;
     std::optional<int> error = mode.services.desktop().trap().run([&] { answer_loop(mode, count); });
     if (error) {

@@ -54,6 +54,7 @@ void WindowConsole::show_search_cue(bool pausing) {
     m_services.remove_cue_line();
     m_services.cue_line(search ? to_attr(search->screen_attr) : platform::attr_normal,
                         pausing ? pausing_cue_text : running_cue_text);
+    m_services.desktop().present_now();
 }
 
 void WindowConsole::show_data_error(std::string_view file_name, std::string_view text,
