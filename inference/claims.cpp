@@ -141,6 +141,11 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
             bind(base + pat.u, deref(args[k]));
             continue;
         }
+        if (fresh && pat.compound() && !pat.node->ground && m_logos.compatible(args[k].logo, pat.logo)) {
+            if (!unify_compound_head(args[k], pat, base))
+                return false;
+            continue;
+        }
         if (!unify_head(args[k], pat, base, fresh))
             return false;
     }

@@ -152,6 +152,7 @@ private:
     bool bind_checked(std::uint64_t var, Term value);
     bool unify(Term a, Term b, bool check_top_logos = true);
     bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
+    bool unify_compound_head(Term call, Term pattern, std::uint64_t base);
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
     Term instantiate(Term pattern, std::uint64_t base);

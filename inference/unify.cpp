@@ -215,6 +215,57 @@ bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh)
     }
 }
 
+// unify_head() for a fresh application, a compound pattern whose top logo
+// agrees with the call's: the pair in hand is taken apart here and only the
+// arguments that are neither fresh slots met first nor flat go on to the
+// general walk, one by one from the left, which is the order of that walk.
+bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
+    const Node* pn = pattern.node;
+    Term x = deref(call);
+    if (x.tag == Tag::var) {
+        // The template's first-met slots are new variables, which can hold
+        // neither `x` nor anything else: only the others need looking at.
+        const Node* n = pn;
+        bool flat = true;
+        for (std::uint32_t i = 0; i < n->arity; ++i) {
+            const Term& a = n->args()[i];
+            if (a.tag == Tag::slot) {
+                if (a.code)
+                    continue;
+                Term v = deref(Term::make_var(base + a.u));
+                if (v.tag == Tag::var) {
+                    if (v.u == x.u)
+                        return false;
+                } else if (v.compound() && !v.node->ground) {
+                    flat = false;
+                }
+            } else if (a.compound() && !a.node->ground) {
+                flat = false;
+            }
+        }
+        Term value = instantiate(pattern, base);
+        if (flat) {
+            bind(x.u, value);
+            return true;
+        }
+        return bind_checked(x.u, value);
+    }
+    if (x.tag != pattern.tag || x.node->name != pn->name || x.node->arity != pn->arity)
+        return false;
+    const Node* xn = x.node;
+    for (std::uint32_t i = 0; i < pn->arity; ++i) {
+        const Term& a = pn->args()[i];
+        const Term& c = xn->args()[i];
+        if (a.tag == Tag::slot && a.code && m_logos.compatible(c.logo, a.logo)) {
+            bind(base + a.u, deref(c));
+            continue;
+        }
+        if (!unify_head(c, a, base, true))
+            return false;
+    }
+    return true;
+}
+
 bool Engine::strictly_equal(Term a, Term b) {
     std::size_t bottom = m_pairs.size();
     m_pairs.emplace_back(a, b);

@@ -1,0 +1,141 @@
+// Head unification on the shapes the engine takes apart without the general
+// walk (fresh applications: first-met slots, list cells and names whose
+// arguments are slots, a call variable bound to a built head argument), each
+// against the plain reference prover: the same answers, output and
+// abandonment. Every case puts one of those shapes where a shortcut could
+// change the result: occurs checks through a slot bound by an earlier
+// argument, repeated slots inside one argument, nested arguments, and names
+// or lengths that differ below the top.
+
+#include <gtest/gtest.h>
+
+#include "../support/memory_console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/search.hpp"
+#include "platform/error.hpp"
+#include "reference_engine.hpp"
+
+namespace {
+
+struct Outcome {
+    std::vector<std::string> answers;
+    std::string output;
+    int error = -1;
+};
+
+bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb, std::string& log) {
+    frontend::EditMessages messages;
+    test_support::MemoryConsole console;
+    frontend::TokenList tokens;
+    frontend::Arena arena;
+    bool ok = frontend::scan_text(text, tokens, arena, messages) &&
+              (description ? frontend::parse_description(tokens, kb, messages, console)
+                           : frontend::parse_question(tokens, kb, messages, console));
+    log += console.output;
+    return ok;
+}
+
+constexpr std::size_t max_answers = 20;
+
+Outcome run_engine(inference::KnowledgeBase& kb) {
+    Outcome out;
+    frontend::EditMessages messages;
+    test_support::MemoryConsole console;
+    inference::Search search(kb, console, messages);
+    try {
+        search.start();
+        while (out.answers.size() < max_answers) {
+            std::optional<std::string> line = search.next_answer();
+            if (!line)
+                break;
+            out.answers.push_back(*line);
+        }
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+Outcome run_reference(inference::KnowledgeBase& kb) {
+    Outcome out;
+    test_support::MemoryConsole console;
+    reference::ReferenceEngine engine(kb, console);
+    try {
+        out.answers = engine.run(max_answers);
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    const char* description;
+    const char* question;
+    bool answers;  // whether the question has at least one answer
+};
+
+const char* const terms =
+    "$topic @p({$term}, {$term})\n"
+    "$topic @q({$term}, {$term}, {$term})\n";
+
+const Case cases[] = {
+    {"slot of an earlier argument occurs in the call variable",
+     "$para @p\n$rule @p(X, f(X)).\n$rule @p(X, f(Y)).\n$end_para\n", "@p(Q, Q).", true},
+    {"the same through a list cell",
+     "$para @p\n$rule @p(X, [X | T]).\n$rule @p(X, [a | T]).\n$end_para\n", "@p(Q, Q).", true},
+    {"the same one level deeper",
+     "$para @p\n$rule @p(X, f(g(X))).\n$rule @p(X, g(X, X)).\n$end_para\n", "@p(Q, Q).", false},
+    {"an earlier slot bound to a term holding the call variable",
+     "$para @p\n$rule @p(X, f(X)).\n$end_para\n", "@p(g(Q), Q).", false},
+    {"an earlier slot bound to a term without it",
+     "$para @p\n$rule @p(X, f(X, Y)).\n$end_para\n", "@p(g(R), Q), $put({$term}: Q), $nl.", true},
+    {"a slot repeated inside one argument",
+     "$para @p\n$rule @p(f(X, X), X).\n$rule @p([X | X], X).\n$end_para\n",
+     "@p(f(a, Q), R). @p(f(a, b), R). @p([[] | Q], R).", true},
+    {"repeated slot against a call variable",
+     "$para @p\n$rule @p(f(X, X), X).\n$end_para\n", "@p(Q, R), $put({$term}: Q), $nl.", true},
+    {"list cells as in naive reverse",
+     "$para @q\n$rule @q([], L, L).\n$rule @q([H | T], L, [H | R]) $if @q(T, L, R).\n$end_para\n",
+     "@q([1, 2, 3], [4], Q). @q(Q, R, [1, 2]). @q(Q, [x], [a, b, x]). @q([a | Q], Q, [a, b]).", true},
+    {"a name whose arguments are constants and slots",
+     "$para @p\n$rule @p(f(a, X, [], Y), g(Y, X)).\n$rule @p(f(X, b, Y, 1), X).\n$end_para\n",
+     "@p(f(Q, R, _S, 1), W). @p(f(a, b, [], 1), W). @p(f(b, b, [], -1), W).", true},
+    {"nested cells met from a bound call",
+     "$para @p\n$rule @p([[X | Y] | Z], f(Z, Y, X)).\n$end_para\n",
+     "@p([[1, 2], 3], Q). @p([Q | R], W). @p([[] | R], W).", true},
+    {"different name or length below the top",
+     "$para @p\n$rule @p(f(X), X).\n$rule @p(g(X, Y), Y).\n$rule @p([X], X).\n$end_para\n",
+     "@p(f(a, b), Q). @p(g(a), Q). @p([a, b], Q). @p(h(a), Q).", false},
+};
+
+TEST(HeadShapes, FreshApplicationsGiveTheReferenceResults) {
+    for (const Case& c : cases) {
+        inference::KnowledgeBase kb;
+        std::string log;
+        ASSERT_TRUE(compile(std::string(terms) + c.description, true, kb, log)) << c.name << "\n" << log;
+        // Questions separated by ". " run one by one.
+        std::string questions = c.question;
+        bool any = false;
+        for (std::size_t from = 0; from < questions.size();) {
+            std::size_t end = questions.find(". ", from);
+            std::string q = questions.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
+            from = end == std::string::npos ? questions.size() : end + 2;
+            kb.clear_question();
+            ASSERT_TRUE(compile(q, false, kb, log)) << c.name << ": " << q << "\n" << log;
+            Outcome engine = run_engine(kb);
+            Outcome reference = run_reference(kb);
+            EXPECT_EQ(engine.answers, reference.answers) << c.name << ": " << q;
+            EXPECT_EQ(engine.output, reference.output) << c.name << ": " << q;
+            EXPECT_EQ(engine.error, reference.error) << c.name << ": " << q;
+            any = any || !engine.answers.empty();
+        }
+        EXPECT_EQ(any, c.answers) << c.name;
+    }
+}
+
+}  // namespace
