@@ -97,7 +97,11 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
         return false;
     }
     std::uint32_t later = r + 1 < topic.rules.size() ? next_candidate(topic, r + 1, args) : no_rule;
-    Hold hold(*this, frame);
+    // From a call, `frame` is reached from the current frame, which holds
+    // it; from a choice point, popping it may drop the last reference.
+    std::optional<Hold> hold;
+    if (cp)
+        hold.emplace(*this, frame);
     if (cp) {
         if (later == no_rule)
             pop_choice();

@@ -223,27 +223,35 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
     const Node* pn = pattern.node;
     Term x = deref(call);
     if (x.tag == Tag::var) {
-        // The template's first-met slots are new variables, which can hold
-        // neither `x` nor anything else: only the others need looking at.
-        const Node* n = pn;
+        // The instance is built as the template is read. Its first-met slots
+        // are new variables, which can hold neither `x` nor anything else:
+        // only the other slots need looking at for the occurs check.
+        Node* top = m_heap.new_node(pn->name, pn->arity);
+        Term value = pattern;
+        value.node = top;
         bool flat = true;
-        for (std::uint32_t i = 0; i < n->arity; ++i) {
-            const Term& a = n->args()[i];
+        bool occurs_here = false;
+        for (std::uint32_t i = 0; i < pn->arity; ++i) {
+            const Term& a = pn->args()[i];
             if (a.tag == Tag::slot) {
+                Term var = Term::make_var(base + a.u, a.logo);
+                top->args()[i] = var;
                 if (a.code)
                     continue;
-                Term v = deref(Term::make_var(base + a.u));
-                if (v.tag == Tag::var) {
-                    if (v.u == x.u)
-                        return false;
-                } else if (v.compound() && !v.node->ground) {
+                Term v = deref(var);
+                if (v.tag == Tag::var)
+                    occurs_here = occurs_here || v.u == x.u;
+                else if (v.compound() && !v.node->ground)
                     flat = false;
-                }
             } else if (a.compound() && !a.node->ground) {
+                top->args()[i] = instantiate(a, base);
                 flat = false;
+            } else {
+                top->args()[i] = a;
             }
         }
-        Term value = instantiate(pattern, base);
+        if (occurs_here)
+            return false;
         if (flat) {
             bind(x.u, value);
             return true;
