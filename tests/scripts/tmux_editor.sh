@@ -6,21 +6,9 @@
 # Usage: tmux_editor.sh VORKEL_BINARY SOURCE_DIR
 set -euo pipefail
 app=$(readlink -f "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
-T="tmux -L vorkel_editor_$$ -f /dev/null"
-trap '$T kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux_lib.sh"
+tmux_setup editor
 cd "$work"
-
-fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
-wait_for() {
-    for _ in $(seq 300); do
-        $T capture-pane -p -t t | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "did not see: $1"
-}
 
 # The "external editor": notes the terminal modes it was given, then edits.
 cat > "$work/fake-editor" <<'SCRIPT'

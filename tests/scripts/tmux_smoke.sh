@@ -5,29 +5,9 @@
 # Usage: tmux_smoke.sh VORKEL_BINARY SOURCE_DIR
 set -euo pipefail
 app=$(readlink -f "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
-T="tmux -L vorkel_smoke_$$ -f /dev/null"
-trap '$T kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux_lib.sh"
+tmux_setup smoke
 cd "$work"
-
-fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
-# Polls the screen until the text appears (at most 30 s).
-wait_for() {
-    for _ in $(seq 300); do
-        $T capture-pane -p -t t | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "did not see: $1"
-}
-wait_gone() {
-    for _ in $(seq 300); do
-        $T capture-pane -p -t t | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still see: $1"
-}
 
 $T new-session -d -x 80 -y 25 -s t \
     "env TERM=tmux-256color LANG=C.UTF-8 ESCDELAY=25 '$app'; s=\$?; stty -a > '$work/after.txt'; echo \"EXIT=\$s\"; sleep 600"
@@ -37,7 +17,7 @@ wait_for "[main] Type 1st letter of menu item or highlight & type CR/Enter"
 wait_for "<config.vrk> <== "
 wait_for "Events"
 [ "$($T display -p -t t '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
-line=$($T capture-pane -p -t t | sed -n 18p)
+line=$(screen | sed -n 18p)
 case "$line" in "│<config.vrk> <== /"*) ;; *) fail "Events line: $line" ;; esac
 
 $T send-keys -t t a

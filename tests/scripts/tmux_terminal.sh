@@ -5,22 +5,11 @@
 # Usage: tmux_terminal.sh VORKEL_BINARY SOURCE_DIR
 set -euo pipefail
 app=$(readlink -f "$1")
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
-
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tmux_lib.sh"
+tmux_setup term
 runs=0
-T="tmux -L vorkel_term_$$_0 -f /dev/null"
-trap '$T kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
-fail() { echo "FAIL: $*"; echo "--- screen:"; $T capture-pane -p -t t || true; exit 1; }
-wait_for() {
-    for _ in $(seq 300); do
-        $T capture-pane -p -t t | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "did not see: $1"
-}
 start() {  # start TERM WIDTH HEIGHT; each run on a server of its own
     $T kill-server 2>/dev/null || true
     runs=$((runs + 1))
@@ -38,7 +27,7 @@ $T send-keys -t t a
 sleep 0.3
 $T resize-window -t t -x 80 -y 25
 wait_for "$menu"
-$T capture-pane -p -t t | grep -q "Vorkel Prototype" && fail "a key typed during the notice was used"
+screen | grep -q "Vorkel Prototype" && fail "a key typed during the notice was used"
 $T resize-window -t t -x 100 -y 30
 sleep 0.3
 wait_for "$menu"
@@ -51,7 +40,7 @@ $T send-keys -t t -H 1b 5b 39 39 3b 39 39 7e
 $T send-keys -t t -H 1b 5b 31 3b 35 44
 $T send-keys -t t -H 1b 5b 3f 31 30 34 39 68
 sleep 0.3
-[ "$($T capture-pane -p -t t | sed -n 2,15p | tr -d ' \n')" = "" ] || fail "stray text on the screen"
+[ "$(screen | sed -n 2,15p | tr -d ' \n')" = "" ] || fail "stray text on the screen"
 $T send-keys -t t a
 wait_for "Vorkel Prototype"
 $T send-keys -t t Escape
