@@ -151,6 +151,7 @@ private:
     bool occurs(std::uint64_t var, Term t);
     bool bind_checked(std::uint64_t var, Term value);
     bool unify(Term a, Term b, bool check_top_logos = true);
+    bool same_constant(const Term& x, const Term& y) const;
     bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
     bool unify_compound_head(Term call, Term pattern, std::uint64_t base);
     bool strictly_equal(Term a, Term b);

@@ -86,7 +86,40 @@ bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big;
 // The rows of value unification in their order, for one pair at a time;
 // sub-object pairs go on the work stack (the leftmost on top), each with its
 // logo check.
+// Whether two dereferenced objects that are not both compound are equal
+// values (the constant rows of value unification).
+bool Engine::same_constant(const Term& x, const Term& y) const {
+    if (x.tag != y.tag)
+        return is_number(x) && is_number(y) && same_number(x, y);
+    switch (x.tag) {
+    case Tag::atom: return x.u == y.u;
+    case Tag::small:
+    case Tag::big: return same_number(x, y);
+    case Tag::quote: return x.text->view() == y.text->view();
+    case Tag::ascii:
+    case Tag::scan: return x.code == y.code;
+    case Tag::nil: return true;
+    default: return false;
+    }
+}
+
 bool Engine::unify(Term a, Term b, bool check_top_logos) {
+    // A pair with a constant or a variable on one side needs no work stack.
+    {
+        Term x = deref(a);
+        Term y = deref(b);
+        if (!x.compound() || !y.compound()) {
+            if (check_top_logos && !m_logos.compatible(a.logo, b.logo))
+                logos_differ(a, b);
+            if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
+                return true;
+            if (y.tag == Tag::var)
+                return bind_checked(y.u, x);
+            if (x.tag == Tag::var)
+                return bind_checked(x.u, y);
+            return same_constant(x, y);
+        }
+    }
     std::size_t bottom = m_pairs.size();
     m_pairs.emplace_back(a, b);
     bool first = true;
@@ -107,30 +140,14 @@ bool Engine::unify(Term a, Term b, bool check_top_logos) {
             ok = bind_checked(y.u, x);
         } else if (x.tag == Tag::var) {
             ok = bind_checked(x.u, y);
-        } else if (x.tag != y.tag) {
-            ok = is_number(x) && is_number(y) && same_number(x, y);
+        } else if (!x.compound() || !y.compound()) {
+            ok = same_constant(x, y);
+        } else if (x.node == y.node && x.node->ground) {
+        } else if (x.tag != y.tag || x.node->name != y.node->name || x.node->arity != y.node->arity) {
+            ok = false;
         } else {
-            switch (x.tag) {
-            case Tag::atom: ok = x.u == y.u; break;
-            case Tag::small:
-            case Tag::big: ok = same_number(x, y); break;
-            case Tag::quote: ok = x.text->view() == y.text->view(); break;
-            case Tag::ascii:
-            case Tag::scan: ok = x.code == y.code; break;
-            case Tag::nil: break;
-            case Tag::name:
-            case Tag::cons:
-                if (x.node == y.node && x.node->ground)
-                    break;
-                if (x.node->name != y.node->name || x.node->arity != y.node->arity) {
-                    ok = false;
-                    break;
-                }
-                for (std::uint32_t i = x.node->arity; i-- > 0;)
-                    m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
-                break;
-            default: ok = false; break;
-            }
+            for (std::uint32_t i = x.node->arity; i-- > 0;)
+                m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
         }
         if (!ok) {
             m_pairs.resize(bottom);
