@@ -61,7 +61,11 @@ int run_verb(const Args& args) {
             console.newline();
             console.log_event("<search> completed.");
         } else {
+            // As the search mode reports it: "Interrupt!", the message, then the end.
+            console.log_event("Interrupt!");
+            report_run_time_error(console, *error);
             console.log_event("<search> not completed.");
+            return 2;
         }
     }
     if (error) {
