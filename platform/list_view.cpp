@@ -73,6 +73,18 @@ void ListView::draw(Desktop& desktop) const {
     }
 }
 
+std::optional<KeyResult> handle_list_key(ListView& list, Key key, std::optional<int>& chosen) {
+    if (is_char(key, code::esc))
+        return KeyResult::done;
+    if (is_char(key, code::enter) || is_extended(key, scan::f10)) {
+        chosen = list.selected + 1;
+        return KeyResult::done;
+    }
+    if (list.handle_move(key))
+        return KeyResult::go_on;
+    return std::nullopt;
+}
+
 Rect keep_on_screen(Rect wanted) {
     constexpr int usable_rows = screen_rows - 1;
     wanted.height = std::clamp(wanted.height, 1, usable_rows);

@@ -5,10 +5,12 @@
 //
 // Keys it takes: Up, Down, PgUp, PgDn, Home, End (Ctrl+Home, Ctrl+End).
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/cue_hint.hpp"
 
 namespace platform {
 
@@ -37,5 +39,24 @@ Rect keep_on_screen(Rect wanted);
 // The window size a list needs: its items (up to max_rows of them) one per
 // row, the longest item or the title with a blank on either side, a frame.
 Rect list_window(Point corner, const std::string& title, const std::vector<std::string>& items, int max_rows);
+
+// The keys every list takes alike: Esc chooses nothing, Enter or F10 chooses
+// the highlighted item (its 1-based position into `chosen`), and the moving
+// keys move. nullopt for any other key, which is the list's own to handle.
+std::optional<KeyResult> handle_list_key(ListView& list, Key key, std::optional<int>& chosen);
+
+// The blocking part of a list component: its window made from `spec`, and the
+// key-hint text (unless empty) on the cue line, while the keys run; both are
+// removed and the caller's window is current again before it returns.
+template <class List>
+void run_list(Desktop& desktop, List& list, const WindowSpec& spec, const std::string& hint) {
+    int caller = desktop.windows().current_number();
+    {
+        CueHint cue(desktop, spec.screen_attr, hint);
+        WindowGuard guard(desktop, spec);
+        run_component(desktop, list, CursorMode::hidden);
+    }
+    desktop.windows().select(caller);
+}
 
 }  // namespace platform

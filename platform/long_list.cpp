@@ -1,7 +1,5 @@
 #include "platform/long_list.hpp"
 
-#include "platform/cue_hint.hpp"
-
 namespace platform {
 
 LongList::LongList(const LongListRequest& r)
@@ -14,14 +12,8 @@ LongList::LongList(const LongListRequest& r)
 void LongList::draw(Desktop& desktop) { list.draw(desktop); }
 
 KeyResult LongList::handle_key(Key key) {
-    if (is_char(key, code::esc))
-        return KeyResult::done;
-    if (is_char(key, code::enter) || is_extended(key, scan::f10)) {
-        chosen = list.selected + 1;
-        return KeyResult::done;
-    }
-    if (list.handle_move(key))
-        return KeyResult::go_on;
+    if (std::optional<KeyResult> result = handle_list_key(list, key, chosen))
+        return *result;
     if (key.code > ' ' && key.code < 127) {
         int index = list.find_letter(static_cast<char>(key.code), false);
         if (index >= 0)
@@ -34,15 +26,10 @@ std::optional<int> long_list(Desktop& desktop, const LongListRequest& request) {
     if (request.items.empty())
         return std::nullopt;
     LongList state(request);
-    int caller = desktop.windows().current_number();
-    {
-        CueHint hint(desktop, request.screen_attr, desktop.key_hint(request.hint));
-        WindowGuard guard(desktop, WindowSpec{request.window_number, request.screen_attr, request.frame_attr, request.title,
-                                              state.window.row, state.window.column, state.window.height,
-                                              state.window.width});
-        run_component(desktop, state, CursorMode::hidden);
-    }
-    desktop.windows().select(caller);
+    run_list(desktop, state,
+             WindowSpec{request.window_number, request.screen_attr, request.frame_attr, request.title, state.window.row,
+                        state.window.column, state.window.height, state.window.width},
+             desktop.key_hint(request.hint));
     return state.chosen;
 }
 
