@@ -3,37 +3,47 @@
 namespace frontend {
 
 namespace {
+
+// The two strengths of logo comparison. They differ in two places only:
+// equal takes -0 for 0 and compares indexes as sets; identical compares
+// numbers by sign and digits and indexes item by item.
+enum class Match { equal, identical };
+
+bool logos_match(const Logo& a, const Logo& b, Match match);
+
 bool is_zero(const Number& n) { return n.digits == "0"; }
 
-bool logo_lists_equal(LogoList a, LogoList b) {
+bool logo_lists_match(LogoList a, LogoList b, Match match) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!logos_equal(*a[i], *b[i]))
+        if (!logos_match(*a[i], *b[i], match))
             return false;
     return true;
 }
 
-bool logo_lists_identical(LogoList a, LogoList b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!logos_identical(*a[i], *b[i]))
-            return false;
-    return true;
-}
-
-bool specs_identical(const Spec& a, const Spec& b) {
+bool specs_match(const Spec& a, const Spec& b, Match match) {
     if (a.kind != b.kind)
         return false;
     switch (a.kind) {
-    case SpecKind::namespec: return a.text == b.text && logo_lists_identical(a.logos, b.logos);
-    case SpecKind::numberspec: return a.number.sign == b.number.sign && a.number.digits == b.number.digits;
+    case SpecKind::namespec: return a.text == b.text && logo_lists_match(a.logos, b.logos, match);
+    case SpecKind::numberspec:
+        return match == Match::equal ? numbers_equal(a.number, b.number)
+                                     : a.number.sign == b.number.sign && a.number.digits == b.number.digits;
     case SpecKind::quotespec: return a.text == b.text;
     case SpecKind::asciicodespec:
     case SpecKind::scancodespec: return a.code == b.code;
     default: return true;
     }
+}
+
+bool specs_identical_in_order(SpecList a, SpecList b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!specs_match(a[i], b[i], Match::identical))
+            return false;
+    return true;
 }
 
 bool contains_equal(SpecList specs, const Spec& s) {
@@ -42,6 +52,21 @@ bool contains_equal(SpecList specs, const Spec& s) {
             return true;
     return false;
 }
+
+bool logos_match(const Logo& a, const Logo& b, Match match) {
+    const Logo* x = &a;
+    const Logo* y = &b;
+    while (x->kind == LogoKind::star && y->kind == LogoKind::star) {
+        x = x->element;
+        y = y->element;
+    }
+    if (x->kind != y->kind)
+        return false;
+    if (x->kind == LogoKind::logo)
+        return x->name == y->name;
+    return match == Match::equal ? indexes_equal(x->specs, y->specs) : specs_identical_in_order(x->specs, y->specs);
+}
+
 }  // namespace
 
 bool numbers_equal(const Number& a, const Number& b) {
@@ -50,18 +75,7 @@ bool numbers_equal(const Number& a, const Number& b) {
     return a.sign == b.sign && a.digits == b.digits;
 }
 
-bool specs_equal(const Spec& a, const Spec& b) {
-    if (a.kind != b.kind)
-        return false;
-    switch (a.kind) {
-    case SpecKind::namespec: return a.text == b.text && logo_lists_equal(a.logos, b.logos);
-    case SpecKind::numberspec: return numbers_equal(a.number, b.number);
-    case SpecKind::quotespec: return a.text == b.text;
-    case SpecKind::asciicodespec:
-    case SpecKind::scancodespec: return a.code == b.code;
-    default: return true;
-    }
-}
+bool specs_equal(const Spec& a, const Spec& b) { return specs_match(a, b, Match::equal); }
 
 bool indexes_equal(SpecList a, SpecList b) {
     for (const Spec& s : a)
@@ -73,37 +87,8 @@ bool indexes_equal(SpecList a, SpecList b) {
     return true;
 }
 
-bool logos_equal(const Logo& a, const Logo& b) {
-    const Logo* x = &a;
-    const Logo* y = &b;
-    while (x->kind == LogoKind::star && y->kind == LogoKind::star) {
-        x = x->element;
-        y = y->element;
-    }
-    if (x->kind != y->kind)
-        return false;
-    if (x->kind == LogoKind::logo)
-        return x->name == y->name;
-    return indexes_equal(x->specs, y->specs);
-}
+bool logos_equal(const Logo& a, const Logo& b) { return logos_match(a, b, Match::equal); }
 
-bool logos_identical(const Logo& a, const Logo& b) {
-    const Logo* x = &a;
-    const Logo* y = &b;
-    while (x->kind == LogoKind::star && y->kind == LogoKind::star) {
-        x = x->element;
-        y = y->element;
-    }
-    if (x->kind != y->kind)
-        return false;
-    if (x->kind == LogoKind::logo)
-        return x->name == y->name;
-    if (x->specs.size() != y->specs.size())
-        return false;
-    for (std::size_t i = 0; i < x->specs.size(); ++i)
-        if (!specs_identical(x->specs[i], y->specs[i]))
-            return false;
-    return true;
-}
+bool logos_identical(const Logo& a, const Logo& b) { return logos_match(a, b, Match::identical); }
 
 }  // namespace frontend

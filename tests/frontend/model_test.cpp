@@ -35,3 +35,29 @@ TEST(Model, IdenticalSpecsKeepTheSignOfZero) {
     EXPECT_TRUE(logos_equal(la, lb));
     EXPECT_FALSE(logos_identical(la, lb));
 }
+
+// A name spec's logos are compared with the same strength as the outer logo,
+// through stars as well.
+TEST(Model, NestedLogosCompareWithTheOuterStrength) {
+    Spec number{SpecKind::number};
+    Spec name{SpecKind::name};
+    Spec ab[] = {number, name};
+    Spec ba[] = {name, number};
+    Logo inner_ab{LogoKind::index, {}, ab};
+    Logo inner_ba{LogoKind::index, {}, ba};
+    Logo star_ab{LogoKind::star, {}, {}, &inner_ab};
+    Logo star_ba{LogoKind::star, {}, {}, &inner_ba};
+    const Logo* args_ab[] = {&star_ab};
+    const Logo* args_ba[] = {&star_ba};
+    Spec f_ab[] = {Spec{SpecKind::namespec, 0, "f", {}, args_ab}};
+    Spec f_ba[] = {Spec{SpecKind::namespec, 0, "f", {}, args_ba}};
+    Logo outer_ab{LogoKind::index, {}, f_ab};
+    Logo outer_ba{LogoKind::index, {}, f_ba};
+    EXPECT_TRUE(logos_equal(outer_ab, outer_ba));
+    EXPECT_FALSE(logos_identical(outer_ab, outer_ba));
+    EXPECT_TRUE(logos_identical(outer_ab, outer_ab));
+
+    Spec g_ab[] = {Spec{SpecKind::namespec, 0, "g", {}, args_ab}};
+    Logo other_name{LogoKind::index, {}, g_ab};
+    EXPECT_FALSE(logos_equal(outer_ab, other_name));
+}
