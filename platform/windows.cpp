@@ -13,6 +13,16 @@ constexpr unsigned char frame_horizontal = 0xc4, frame_vertical = 0xb3;
 
 std::size_t screen_index(Point p) { return static_cast<std::size_t>(p.row * screen_columns + p.column); }
 
+// How many cells of a run of `length` from interior point p lie in the
+// window's interior: the run is cut at the interior's right edge, and none
+// lie in it when p is outside.
+int cells_inside(const Window& w, Point p, int length) {
+    Rect in = w.interior();
+    if (p.row < 0 || p.column < 0 || p.row >= in.height || p.column >= in.width)
+        return 0;
+    return std::clamp(length, 0, in.width - p.column);
+}
+
 }  // namespace
 
 Window::Window(const WindowSpec& spec) : m_spec(spec) {
@@ -262,12 +272,11 @@ void WindowStack::set_attr_at(Point p, Attr attr) { set_run_attr(p, 1, attr); }
 
 void WindowStack::set_run_attr(Point p, int length, Attr attr) {
     Window* w = current_mutable();
-    if (!w || p.row < 0 || p.column < 0)
+    if (!w)
         return;
-    for (int i = 0; i < length; ++i) {
+    int inside = cells_inside(*w, p, length);
+    for (int i = 0; i < inside; ++i) {
         Point a{w->interior().row + p.row, w->interior().column + p.column + i};
-        if (!w->interior().contains(a))
-            return;
         Cell cell = w->cell(a);
         cell.attr = attr;
         put(*w, a, cell);
@@ -276,12 +285,11 @@ void WindowStack::set_run_attr(Point p, int length, Attr attr) {
 
 void WindowStack::write_run(Point p, int length, std::string_view text) {
     Window* w = current_mutable();
-    if (!w || p.row < 0 || p.column < 0)
+    if (!w)
         return;
-    for (int i = 0; i < length; ++i) {
+    int inside = cells_inside(*w, p, length);
+    for (int i = 0; i < inside; ++i) {
         Point a{w->interior().row + p.row, w->interior().column + p.column + i};
-        if (!w->interior().contains(a))
-            return;
         Cell cell = w->cell(a);
         cell.ch = i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : ' ';
         put(*w, a, cell);

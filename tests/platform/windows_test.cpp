@@ -137,6 +137,48 @@ TEST(Windows, WriteRunPadsWithBlanksAndKeepsAttributes) {
     EXPECT_EQ(f.screen.row_text(24), "abcdn]");
 }
 
+// A run starting outside the interior changes nothing; one starting inside is
+// cut at the interior's right edge. The window is framed, so the frame and the
+// screen around it show anything that leaks.
+TEST(Windows, RunsStayInsideTheInterior) {
+    struct Case {
+        Point at;
+        int length;
+        std::string row0;  // the interior's two rows after write_run
+        std::string row1;
+    };
+    const Case cases[] = {
+        {{0, 0}, 4, "abcd..", "......"},  {{1, 2}, 100, "......", "..abcd"}, {{0, 5}, 3, ".....a", "......"},
+        {{0, 6}, 3, "......", "......"},  {{2, 0}, 3, "......", "......"},   {{-1, 0}, 3, "......", "......"},
+        {{0, -1}, 3, "......", "......"}, {{0, 0}, 0, "......", "......"},   {{0, 0}, -5, "......", "......"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.row << "," << c.at.column << " length " << c.length);
+        Fixture f;
+        f.windows.make({5, 7, 26, "", 10, 20, 4, 8});
+        f.windows.write("......");
+        f.windows.newline();
+        f.windows.write("......");
+        f.windows.write_run(c.at, c.length, "abcdefgh");
+        EXPECT_EQ(row_of(f.screen, 11, 21, 6), c.row0);
+        EXPECT_EQ(row_of(f.screen, 12, 21, 6), c.row1);
+        f.windows.set_run_attr(c.at, c.length, 99);
+        int changed = 0;
+        for (int row = 0; row < screen_rows; ++row)
+            for (int column = 0; column < screen_columns; ++column) {
+                bool inside = row >= 11 && row <= 12 && column >= 21 && column <= 26;
+                bool written = f.screen.at({row, column}).attr == 99;
+                EXPECT_TRUE(inside || !written) << row << "," << column;
+                changed += written;
+            }
+        int expected = 0;
+        for (const std::string* text : {&c.row0, &c.row1})
+            for (char ch : *text)
+                expected += ch != '.';
+        EXPECT_EQ(changed, expected);
+    }
+}
+
 TEST(Windows, WindowsAreClippedToTheScreen) {
     Fixture f;
     f.windows.make({7, 7, 0, "", 20, 70, 10, 20});
