@@ -1,5 +1,6 @@
 #include "presentation/trace_writer.hpp"
 
+#include "frontend/message_text.hpp"
 #include "presentation/tree_writer.hpp"
 
 namespace presentation {
@@ -9,14 +10,7 @@ void write_punct(std::string& out, Punct punct) {
         out += *c;
 }
 
-bool write_keyword(std::string& out, Keyword keyword) {
-    auto text = keyword_text(keyword);
-    if (!text)
-        return false;
-    out += '$';
-    out += *text;
-    return true;
-}
+bool write_keyword(std::string& out, Keyword keyword) { return append_keyword(out, keyword); }
 
 void write_claim(std::string& out, std::string_view verb, ObjectList objects) {
     write_claim_as(out, verb, objects, Form::trace);
