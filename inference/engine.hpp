@@ -149,8 +149,32 @@ private:
     // (slot_collector.cpp).
     void collect_slots();
     bool occurs(std::uint64_t var, Term t);
-    bool bind_checked(std::uint64_t var, Term value);
-    bool unify(Term a, Term b, bool check_top_logos = true);
+    bool bind_checked(std::uint64_t var, Term value) {
+        if (!value.compound() || value.node->ground) {
+            bind(var, value);
+            return true;
+        }
+        return bind_checked_compound(var, value);
+    }
+    bool bind_checked_compound(std::uint64_t var, Term value);
+    // Value unification of two objects; a pair with a constant or a variable
+    // on one side needs no work stack.
+    bool unify(Term a, Term b, bool check_top_logos = true) {
+        Term x = deref(a);
+        Term y = deref(b);
+        if (x.compound() && y.compound())
+            return unify_compound(a, b, check_top_logos);
+        if (check_top_logos && !m_logos.compatible(a.logo, b.logo))
+            logos_differ(a, b);
+        if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
+            return true;
+        if (y.tag == Tag::var)
+            return bind_checked(y.u, x);
+        if (x.tag == Tag::var)
+            return bind_checked(x.u, y);
+        return same_constant(x, y);
+    }
+    bool unify_compound(Term a, Term b, bool check_top_logos);
     bool same_constant(const Term& x, const Term& y) const;
     bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
     bool unify_compound_head(Term call, Term pattern, std::uint64_t base);

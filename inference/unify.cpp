@@ -45,26 +45,25 @@ bool Engine::occurs(std::uint64_t var, Term t) {
     }
 }
 
-bool Engine::bind_checked(std::uint64_t var, Term value) {
-    if (value.compound() && !value.node->ground) {
-        // The first level in place: a cell whose arguments are constants or
-        // variables (the usual list cell) needs no walk.
-        const Node* n = value.node;
-        bool deeper = false;
-        for (std::uint32_t i = 0; i < n->arity; ++i) {
-            Term a = n->args()[i];
-            if (a.tag == Tag::var)
-                a = deref(a);
-            if (a.tag == Tag::var) {
-                if (a.u == var)
-                    return false;
-            } else if (a.compound() && !a.node->ground) {
-                deeper = true;
-            }
+// bind_checked() of a compound value that holds variables. The first level
+// is looked at in place: a cell whose arguments are constants or variables
+// (the usual list cell) needs no walk.
+bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
+    const Node* n = value.node;
+    bool deeper = false;
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        Term a = n->args()[i];
+        if (a.tag == Tag::var)
+            a = deref(a);
+        if (a.tag == Tag::var) {
+            if (a.u == var)
+                return false;
+        } else if (a.compound() && !a.node->ground) {
+            deeper = true;
         }
-        if (deeper && occurs(var, value))
-            return false;
     }
+    if (deeper && occurs(var, value))
+        return false;
     bind(var, value);
     return true;
 }
@@ -103,23 +102,9 @@ bool Engine::same_constant(const Term& x, const Term& y) const {
     }
 }
 
-bool Engine::unify(Term a, Term b, bool check_top_logos) {
-    // A pair with a constant or a variable on one side needs no work stack.
-    {
-        Term x = deref(a);
-        Term y = deref(b);
-        if (!x.compound() || !y.compound()) {
-            if (check_top_logos && !m_logos.compatible(a.logo, b.logo))
-                logos_differ(a, b);
-            if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
-                return true;
-            if (y.tag == Tag::var)
-                return bind_checked(y.u, x);
-            if (x.tag == Tag::var)
-                return bind_checked(x.u, y);
-            return same_constant(x, y);
-        }
-    }
+// Pairs whose both sides are compound after dereferencing (unify() in the
+// header takes the others).
+bool Engine::unify_compound(Term a, Term b, bool check_top_logos) {
     std::size_t bottom = m_pairs.size();
     m_pairs.emplace_back(a, b);
     bool first = true;
