@@ -12,7 +12,10 @@ using frontend::Arena;
 
 constexpr std::uint32_t no_rule = ~std::uint32_t(0);
 
-bool Engine::call(const CGoal& g, std::uint64_t base) {
+// A call with everything it runs (rule choice, head unification, entering
+// the body) compiled into one body: the deterministic path then makes no
+// function calls.
+[[gnu::flatten]] bool Engine::call(const CGoal& g, std::uint64_t base) {
     const CTopic* topic = g.topic;
     if (!topic) {
         Arena arena;

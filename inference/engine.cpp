@@ -175,7 +175,9 @@ void Engine::restore(const ChoicePoint& cp) {
 
 // ---- the loop ----------------------------------------------------------------------
 
-bool Engine::run() {
+// The steps are compiled into the loop (flatten), which saves a call and
+// its register traffic per goal.
+[[gnu::flatten]] bool Engine::run() {
     for (;;) {
         while (m_frame && m_index == m_frame->count) {
             Frame* parent = m_frame->parent;
