@@ -38,6 +38,18 @@ void append_visible(std::string& out, unsigned char c) {
     }
 }
 
+// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
+// DEL, "\x9b" style for the C1 range), for output to a terminal.
+void append_visible_text(std::string& out, std::string_view text) {
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (is_control(c))
+            append_visible(out, c);
+        else
+            out += ch;
+    }
+}
+
 // The break handler does not restart system calls (so a read waiting for
 // input notices Ctrl+C): writes interrupted by it are carried on here.
 void write_all(std::FILE* stream, std::string_view text) {
@@ -56,19 +68,6 @@ void flush_all(std::FILE* stream) {
 }
 
 }  // namespace
-
-std::string visible_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (is_control(c))
-            append_visible(out, c);
-        else
-            out += ch;
-    }
-    return out;
-}
 
 BatchConsole::BatchConsole(frontend::EditMessages& messages, bool log_events)
     : m_messages(messages),
@@ -105,17 +104,10 @@ void BatchConsole::flush() {
 }
 
 void BatchConsole::put(std::string_view text, bool visible_controls, std::string& into) {
-    if (!visible_controls) {
+    if (visible_controls)
+        append_visible_text(into, text);
+    else
         into += text;
-        return;
-    }
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (is_control(c))
-            append_visible(into, c);
-        else
-            into += ch;
-    }
 }
 
 void BatchConsole::report(std::string_view line) {

@@ -62,8 +62,4 @@ private:
     platform::UserBreak m_break;
 };
 
-// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
-// DEL, "\x9b" style for the C1 range), for output to a terminal.
-std::string visible_text(std::string_view text);
-
 }  // namespace app
