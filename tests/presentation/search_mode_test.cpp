@@ -12,6 +12,7 @@
 #include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
 #include "shell/text_pipelines.hpp"
+#include "tests/support/events_window.hpp"
 #include "tests/support/memory_console.hpp"
 
 namespace presentation {
@@ -81,17 +82,7 @@ protected:
         finished = run_search_mode(mode);
     }
 
-    std::vector<std::string> events() const {
-        std::vector<std::string> lines;
-        for (int r = 17; r < 23; ++r) {
-            std::string row = desktop.screen().row_bytes(r).substr(1, 38);
-            row.erase(row.find_last_not_of(' ') + 1);
-            lines.push_back(row);
-        }
-        while (!lines.empty() && lines.back().empty())
-            lines.pop_back();
-        return lines;
-    }
+    std::vector<std::string> events() const { return test_support::events_lines(desktop.screen()); }
     std::string seen_row(int r) const { return backend.screen().row_text(r); }
     // A row of the search window's interior as the user saw it, without
     // the frame and trailing blanks.

@@ -19,6 +19,7 @@
 #include "platform/text_file.hpp"
 #include "shell/session.hpp"
 #include "shell/workbench_context.hpp"
+#include "tests/support/events_window.hpp"
 
 namespace shell::testing {
 
@@ -64,17 +65,7 @@ protected:
 
     // The lines of the Events window as they are now, trailing blanks cut;
     // the empty line where the next event goes is left out.
-    std::vector<std::string> events() const {
-        std::vector<std::string> lines;
-        for (int r = 17; r < 23; ++r) {
-            std::string row = desktop.screen().row_bytes(r).substr(1, 38);
-            row.erase(row.find_last_not_of(' ') + 1);
-            lines.push_back(row);
-        }
-        while (!lines.empty() && lines.back().empty())
-            lines.pop_back();
-        return lines;
-    }
+    std::vector<std::string> events() const { return test_support::events_lines(desktop.screen()); }
     // The last n lines of the Events window.
     std::vector<std::string> last_events(std::size_t n) const {
         std::vector<std::string> all = events();
