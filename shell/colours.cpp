@@ -50,13 +50,15 @@ std::optional<int> read_colour_table(std::string_view content, WindowTable& tabl
 
 void load_colours(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                   const std::string& path) {
-    if (!platform::file_exists(path))
-        return;
-    std::optional<std::string> content = platform::read_text_file(path);
-    std::optional<int> error = content ? read_colour_table(*content, services.table())
-                                       : std::optional<int>(platform::error_file_read);
-    if (error)
+    if (std::optional<int> error = load_colour_file(services.table(), path))
         presentation::report_error(services, message_files, *error);
+}
+
+std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path) {
+    if (!platform::path_exists(path))
+        return std::nullopt;
+    std::optional<std::string> content = platform::read_text_file(path);
+    return content ? read_colour_table(*content, table) : std::optional<int>(platform::error_file_read);
 }
 
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,

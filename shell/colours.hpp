@@ -26,8 +26,13 @@ std::string colour_file_text(const presentation::WindowTable& table);
 // so every window of the program can still be opened.
 std::optional<int> read_colour_table(std::string_view content, presentation::WindowTable& table);
 
-// At start-up: a missing file keeps the table as it is; an unreadable or
-// malformed one is reported.
+// Reads the colour file into the table: a missing file keeps the table as it
+// is (nullopt); an unreadable one (a directory, say) or a malformed one gives
+// the error number, the entries read before the fault kept.
+std::optional<int> load_colour_file(presentation::WindowTable& table,
+                                    const std::string& path = std::string(colour_file_name));
+
+// load_colour_file, and a fault reported (message box, Events).
 void load_colours(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                   const std::string& path = std::string(colour_file_name));
 

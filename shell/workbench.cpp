@@ -3,6 +3,7 @@
 #include "platform/cp437.hpp"
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
+#include "presentation/error_report.hpp"
 #include "shell/colours.hpp"
 #include "shell/main_menu.hpp"
 
@@ -47,7 +48,9 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     WorkbenchEnd end;
     platform::Desktop& desktop = session.desktop;
     presentation::WindowServices& services = session.services;
-    load_colours(services, session.message_files, colour_path);
+    // A fault in the colour file is reported once the Events window is open,
+    // so its "Interrupt!" and message lines are not lost.
+    std::optional<int> colour_error = load_colour_file(services.table(), colour_path);
     if (!services.open_window(WindowId::vrk_w, "", 0, 0, 24, 80) ||
         !services.open_window(WindowId::msg_w, "Events", 16, 0, 8, 40)) {
         desktop.windows().remove_below(kept_window_limit);
@@ -56,6 +59,8 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
                    "window (msg_w)\n"};
     }
     services.log_event("<config.vrk> <== " + session.settings_path);
+    if (colour_error)
+        presentation::report_error(services, session.message_files, *colour_error);
     session.slots = SlotTable();
     session.slots.set_clear_knowledge([&session](SlotKind kind) { clear_slot_knowledge(session.knowledge, kind); });
     try {

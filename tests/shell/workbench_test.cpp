@@ -2,11 +2,14 @@
 
 #include <stdlib.h>
 
+#include "platform/error.hpp"
+#include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/settings_file.hpp"
 #include "platform/text_file.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/workbench.hpp"
+#include "tests/support/events_window.hpp"
 
 using namespace shell;
 
@@ -156,6 +159,29 @@ TEST(Workbench, MissingWindowEntriesStopTheStart) {
     EXPECT_EQ(end.exit_code, 1);
     EXPECT_NE(end.report.find("msg_w"), std::string::npos);
     EXPECT_TRUE(desktop.windows().numbers().empty());
+}
+
+TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
+    std::string dir = temp_dir();
+    ASSERT_TRUE(platform::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
+    platform::HeadlessBackend backend;
+    ASSERT_TRUE(backend.push_script("Space b"));
+    backend.keep_frames = true;
+    platform::UserBreak user_break;
+    platform::Desktop desktop{backend, user_break};
+    Session session{desktop, {}};
+    session.settings_path = "/home/user/CONFIG.VRK";
+    WorkbenchEnd end = run_workbench(session, dir + "/vrk.vga", dir + "/CONFIG.VRK");
+    EXPECT_EQ(end.exit_code, 0);
+    // The first frame waits in the message box, over the background and the Events window.
+    ASSERT_FALSE(backend.frames.empty());
+    const platform::Screen& box = backend.frames.front();
+    EXPECT_NE(box.row_text(16).find("Events"), std::string::npos) << box.dump_text();
+    std::vector<std::string> events = test_support::events_lines(backend.frames.back());
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "<config.vrk> <== /home/user/CONFIG.VRK");
+    EXPECT_EQ(events[1], "Interrupt!");
+    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, platform::error_colour_syntax));
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
