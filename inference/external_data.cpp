@@ -18,8 +18,11 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
     std::optional<std::string> text = platform::read_text_file(reader->file_name);
-    if (!text)
+    if (!text) {
+        // The error's message does not say which file: the Events log does.
+        m_console.log_event("Cannot read " + reader->file_name);
         platform::raise(platform::error_file_open);
+    }
     reader->text = std::move(*text);
     m_console.log_event("<data> located.");
     if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
