@@ -289,6 +289,8 @@ private:
     std::uint64_t m_next_collect = 0;
     int m_force_trail = 0;  // > 0: every binding is trailed (the condition of a light if_else)
     std::uint32_t m_epoch = 0;
+    std::vector<std::uint64_t> m_live_bits;  // collector: one bit per variable marked live
+    std::vector<std::uint64_t> m_live_list;  // collector: the variables marked, to clear the bits
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;

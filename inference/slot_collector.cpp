@@ -14,6 +14,8 @@
 // after a `make` can a bound variable sit above the counter (its number can
 // come back into use); the collector waits until the counter has passed it.
 
+#include <algorithm>
+
 #include "inference/engine.hpp"
 
 namespace inference {
@@ -30,8 +32,13 @@ void Engine::collect_slots() {
     }
     ++m_epoch;
     std::size_t pages = static_cast<std::size_t>((top + SlotTable::page_slots - 1) / SlotTable::page_slots);
-    std::vector<std::uint64_t> live_vars((top + 63) / 64, 0);
-    std::vector<bool> live_pages(pages, false);
+    // The marks of the last collection are cleared through its list of live
+    // variables, so that a collection costs what is alive, not what was made.
+    for (std::uint64_t v : m_live_list)
+        m_live_bits[v / 64] &= ~(std::uint64_t(1) << (v % 64));
+    m_live_list.clear();
+    if (m_live_bits.size() < (top + 63) / 64)
+        m_live_bits.resize((top + 63) / 64, 0);
     std::vector<std::uint64_t> vars;
     std::vector<const Node*> nodes;
 
@@ -40,10 +47,10 @@ void Engine::collect_slots() {
             return;
         }
         std::uint64_t bit = std::uint64_t(1) << (v % 64);
-        if (live_vars[v / 64] & bit)
+        if (m_live_bits[v / 64] & bit)
             return;
-        live_vars[v / 64] |= bit;
-        live_pages[v / SlotTable::page_slots] = true;
+        m_live_list.push_back(v);
+        m_live_bits[v / 64] |= bit;
         vars.push_back(v);
     };
     auto add_term = [&](const Term& t) {
@@ -103,22 +110,23 @@ void Engine::collect_slots() {
 
     if (m_limits.clear_each_slot) {
         for (std::uint64_t v = 0; v < top; ++v)
-            if (!(live_vars[v / 64] & (std::uint64_t(1) << (v % 64))))
+            if (!(m_live_bits[v / 64] & (std::uint64_t(1) << (v % 64))))
                 m_slots[v] = Term{};
         m_next_collect = m_counter + m_limits.collection_step;
         return;
     }
+    std::sort(m_live_list.begin(), m_live_list.end());
     std::size_t live = 0;
     std::size_t run_start = 0;
-    for (std::size_t p = 0; p <= pages; ++p) {
-        bool keep = p == pages || live_pages[p];
-        if (keep) {
-            m_slots.release_pages(run_start, p);
-            run_start = p + 1;
-            if (p < pages)
-                ++live;
-        }
+    for (std::uint64_t v : m_live_list) {
+        std::size_t p = static_cast<std::size_t>(v / SlotTable::page_slots);
+        if (live > 0 && p + 1 == run_start)
+            continue;
+        m_slots.release_pages(run_start, p);
+        run_start = p + 1;
+        ++live;
     }
+    m_slots.release_pages(run_start, pages);
     // The next collection when as many new variables again have been made as
     // are alive now, and never sooner than a fixed step.
     std::uint64_t live_slots = live * SlotTable::page_slots;
