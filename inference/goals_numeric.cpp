@@ -81,14 +81,14 @@ bool Engine::numeric(const CGoal& g, std::uint64_t base) {
     std::uint32_t expected = counts[static_cast<int>(g.opcode)];
     if (g.nargs != expected)
         invalid_numeric(g, base);
-    Term objects[4];
+    // The objects with their bindings applied; deref keeps the logo of the
+    // object, and unifying a dereferenced object is unifying the object.
     Term values[4];
-    for (std::uint32_t i = 0; i < g.nargs; ++i) {
-        objects[i] = inst(g.args[i], base);
-        values[i] = deref(objects[i]);
-    }
+    for (std::uint32_t i = 0; i < g.nargs; ++i)
+        values[i] = deref(inst(g.args[i], base));
+    const Term* objects = values;
     const std::uint32_t number_logo = m_logos.number_logo();
-    auto number_object = [&](int i) { return objects[i].logo == number_logo && is_number(values[i]); };
+    auto number_object = [&](int i) { return values[i].logo == number_logo && is_number(values[i]); };
     const Term& x = values[0];
     const Term& y = values[1];
     switch (g.opcode) {
