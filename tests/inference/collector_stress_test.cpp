@@ -112,4 +112,41 @@ TEST(CollectorStress, GoldenProgramsRunTheSameWithEverySlotCollection) {
     EXPECT_GT(compared, 20);
 }
 
+// Programs that make tens of thousands of variables, so that whole pages of
+// slots fall out of use: a deep recursion that sums on its way back (its
+// frames keep pages alive until it returns) and a long accumulating loop.
+// Collecting after every few variables and giving back whole pages must leave
+// the answers as they are; the sums are known, so a page given back too early
+// shows even where both runs would go wrong alike.
+TEST(CollectorStress, PagesGivenBackInLongRunsLeaveTheAnswers) {
+    Sources sources;
+    sources.texts[0] = R"($topic @count({$number}, {$number})
+$topic @loop({$number}, {$number}, {$number})
+
+$para @count
+$rule @count(N, S) $if
+    { $lt(0, N) -> $sub(N, 1, M), @count(M, T), $add(T, N, S) ; {$number}: S = 0 }.
+$end_para
+
+$para @loop
+$rule @loop(N, Acc, R) $if
+    { $lt(0, N) -> $sub(N, 1, M), $add(Acc, N, Acc1), @loop(M, Acc1, R) ; {$number}: R = Acc }.
+$end_para
+)";
+    sources.texts[1] = "@count(3000, S), @loop(30000, 0, R).\n";
+    inference::KnowledgeBase kb;
+    ASSERT_TRUE(compile(kb, sources, 0));
+    ASSERT_TRUE(compile(kb, sources, 1));
+    const std::vector<std::string> expected = {"S->4501500, R->450015000"};
+    Outcome plain = run(kb, "", {});
+    EXPECT_EQ(plain.answers, expected);
+    for (std::uint64_t step : {1, 7, 300}) {
+        inference::EngineLimits stress;
+        stress.collection_step = step;
+        Outcome collected = run(kb, "", stress);
+        EXPECT_EQ(collected.answers, expected) << step;
+        EXPECT_EQ(collected.error, plain.error) << step;
+    }
+}
+
 }  // namespace
