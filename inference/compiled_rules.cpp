@@ -41,7 +41,7 @@ void mark_ground(Term root) {
     }
 }
 
-Term Compiler::compile_object(const Object& object, VarNames& vars) {
+Term Compiler::convert_object(const Object& object, const VariableTerm& variable) {
     Term root;
     struct Item {
         const Object* source;
@@ -55,13 +55,9 @@ Term Compiler::compile_object(const Object& object, VarNames& vars) {
         Term t;
         t.logo = m_logos.intern(*item.source->logo);
         switch (v.kind) {
-        case ValueKind::var: {
-            bool first = !vars.slots.contains(v.text);
-            t.tag = Tag::slot;
-            t.u = vars.slot_of(v.text);
-            t.code = first ? 1 : 0;
+        case ValueKind::var:
+            t = variable(v.text, t.logo);
             break;
-        }
         case ValueKind::name:
             if (v.args.empty()) {
                 t.tag = Tag::atom;
@@ -112,6 +108,18 @@ Term Compiler::compile_object(const Object& object, VarNames& vars) {
         }
         *item.dest = t;
     }
+    return root;
+}
+
+Term Compiler::compile_object(const Object& object, VarNames& vars) {
+    Term root = convert_object(object, [&vars](std::string_view name, std::uint32_t logo) {
+        Term t;
+        t.tag = Tag::slot;
+        t.logo = logo;
+        t.code = vars.slots.contains(name) ? 0 : 1;  // 1 at the variable's first occurrence
+        t.u = vars.slot_of(name);
+        return t;
+    });
     mark_ground(root);
     return root;
 }

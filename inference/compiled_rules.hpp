@@ -90,6 +90,12 @@ public:
         : m_heap(heap), m_bigs(bigs), m_names(names), m_logos(logos) {}
 
     // A source object as a template; variables get slots from `vars`.
+    // A model object as a term in this compiler's heap, walked depth first and
+    // left to right; each variable becomes the term `variable` gives for its
+    // name and logo.
+    using VariableTerm = std::function<Term(std::string_view name, std::uint32_t logo)>;
+    Term convert_object(const frontend::Object& object, const VariableTerm& variable);
+    // A template object: variables become slots numbered by first occurrence.
     Term compile_object(const frontend::Object& object, VarNames& vars);
     const Term* compile_objects(frontend::ObjectList objects, VarNames& vars);
     CList compile_goals(frontend::GoalList goals, VarNames& vars, const CGoal* tail = nullptr);

@@ -71,68 +71,9 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
 // A model object as a runtime term in the runtime heap; variables are
 // renamed in the order renaming meets them (depth first, left to right).
 Term Engine::from_model(const frontend::Object& object) {
-    using frontend::ValueKind;
-    Term root;
-    struct Item {
-        const frontend::Object* source;
-        Term* dest;
-    };
-    std::vector<Item> stack{{&object, &root}};
-    while (!stack.empty()) {
-        Item item = stack.back();
-        stack.pop_back();
-        const frontend::Value& v = *item.source->value;
-        Term t;
-        t.logo = m_logos.intern(*item.source->logo);
-        switch (v.kind) {
-        case ValueKind::var:
-            t = Term::make_var(renamed_variable(v.text), t.logo);
-            break;
-        case ValueKind::name:
-            if (v.args.empty()) {
-                t.tag = Tag::atom;
-                t.u = m_names.intern(v.text);
-            } else {
-                Node* n = m_heap.new_node(m_names.intern(v.text), static_cast<std::uint32_t>(v.args.size()));
-                t.tag = Tag::name;
-                t.node = n;
-                for (std::size_t i = v.args.size(); i-- > 0;)
-                    stack.push_back({&v.args[i], &n->args()[i]});
-            }
-            break;
-        case ValueKind::number: {
-            std::uint32_t logo = t.logo;
-            t = number_term(Num::from_number(v.number));
-            t.logo = logo;
-            break;
-        }
-        case ValueKind::quote:
-            t.tag = Tag::quote;
-            t.text = m_heap.new_text(v.text);
-            break;
-        case ValueKind::asciicode:
-            t.tag = Tag::ascii;
-            t.code = v.code;
-            break;
-        case ValueKind::scancode:
-            t.tag = Tag::scan;
-            t.code = v.code;
-            break;
-        case ValueKind::nil:
-            t.tag = Tag::nil;
-            break;
-        case ValueKind::cons: {
-            Node* n = m_heap.new_node(0, 2);
-            t.tag = Tag::cons;
-            t.node = n;
-            stack.push_back({&v.args[1], &n->args()[1]});
-            stack.push_back({&v.args[0], &n->args()[0]});
-            break;
-        }
-        }
-        *item.dest = t;
-    }
-    return root;
+    return m_runtime_compiler.convert_object(object, [this](std::string_view name, std::uint32_t logo) {
+        return Term::make_var(renamed_variable(name), logo);
+    });
 }
 
 bool Engine::get(const CGoal& g, std::uint64_t base) {

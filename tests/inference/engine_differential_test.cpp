@@ -13,6 +13,7 @@
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
 #include "platform/error.hpp"
+#include "prover_outcomes.hpp"
 #include "reference_engine.hpp"
 
 namespace {
@@ -163,62 +164,20 @@ private:
     int m_numbers = 0;
 };
 
-struct Outcome {
-    std::vector<std::string> answers;
-    std::string output;
-    int error = -1;
-};
-
-bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb) {
-    frontend::EditMessages messages;
-    test_support::MemoryConsole console;
-    frontend::TokenList tokens;
-    frontend::Arena arena;
-    if (!frontend::scan_text(text, tokens, arena, messages))
-        return false;
-    return description ? frontend::parse_description(tokens, kb, messages, console)
-                       : frontend::parse_question(tokens, kb, messages, console);
-}
+using test_support::Outcome;
 
 constexpr std::size_t max_answers = 40;
 
 Outcome run_engine(inference::KnowledgeBase& kb) {
-    Outcome out;
-    frontend::EditMessages messages;
-    test_support::MemoryConsole console;
     // Unreachable slots are cleared every few variables, so a variable that
     // the collector wrongly takes for unreachable changes the results.
     inference::EngineLimits limits;
     limits.collection_step = 2;
     limits.clear_each_slot = true;
-    inference::Search search(kb, console, messages, limits);
-    try {
-        search.start();
-        while (out.answers.size() < max_answers) {
-            std::optional<std::string> line = search.next_answer();
-            if (!line)
-                break;
-            out.answers.push_back(*line);
-        }
-    } catch (const platform::Error& e) {
-        out.error = e.number;
-    }
-    out.output = console.output;
-    return out;
+    return test_support::run_engine(kb, max_answers, limits);
 }
 
-Outcome run_reference(inference::KnowledgeBase& kb) {
-    Outcome out;
-    test_support::MemoryConsole console;
-    reference::ReferenceEngine engine(kb, console);
-    try {
-        out.answers = engine.run(max_answers);
-    } catch (const platform::Error& e) {
-        out.error = e.number;
-    }
-    out.output = console.output;
-    return out;
-}
+Outcome run_reference(inference::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
 
 TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
     int compared = 0;
@@ -228,7 +187,8 @@ TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
         std::string description = writer.description();
         std::string question = writer.question();
         inference::KnowledgeBase kb;
-        if (!compile(description, true, kb) || !compile(question, false, kb))
+        std::string log;  // what the parser wrote: not compared
+        if (!test_support::compile(description, true, kb, log) || !test_support::compile(question, false, kb, log))
             continue;
         Outcome engine = run_engine(kb);
         Outcome reference = run_reference(kb);

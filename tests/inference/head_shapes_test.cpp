@@ -15,62 +15,18 @@
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
 #include "platform/error.hpp"
+#include "prover_outcomes.hpp"
 #include "reference_engine.hpp"
 
 namespace {
 
-struct Outcome {
-    std::vector<std::string> answers;
-    std::string output;
-    int error = -1;
-};
-
-bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb, std::string& log) {
-    frontend::EditMessages messages;
-    test_support::MemoryConsole console;
-    frontend::TokenList tokens;
-    frontend::Arena arena;
-    bool ok = frontend::scan_text(text, tokens, arena, messages) &&
-              (description ? frontend::parse_description(tokens, kb, messages, console)
-                           : frontend::parse_question(tokens, kb, messages, console));
-    log += console.output;
-    return ok;
-}
+using test_support::Outcome;
+using test_support::compile;
 
 constexpr std::size_t max_answers = 20;
 
-Outcome run_engine(inference::KnowledgeBase& kb) {
-    Outcome out;
-    frontend::EditMessages messages;
-    test_support::MemoryConsole console;
-    inference::Search search(kb, console, messages);
-    try {
-        search.start();
-        while (out.answers.size() < max_answers) {
-            std::optional<std::string> line = search.next_answer();
-            if (!line)
-                break;
-            out.answers.push_back(*line);
-        }
-    } catch (const platform::Error& e) {
-        out.error = e.number;
-    }
-    out.output = console.output;
-    return out;
-}
-
-Outcome run_reference(inference::KnowledgeBase& kb) {
-    Outcome out;
-    test_support::MemoryConsole console;
-    reference::ReferenceEngine engine(kb, console);
-    try {
-        out.answers = engine.run(max_answers);
-    } catch (const platform::Error& e) {
-        out.error = e.number;
-    }
-    out.output = console.output;
-    return out;
-}
+Outcome run_engine(inference::KnowledgeBase& kb) { return test_support::run_engine(kb, max_answers); }
+Outcome run_reference(inference::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
 
 struct Case {
     const char* name;

@@ -1,0 +1,73 @@
+#pragma once
+// What a question gives, from the engine and from the plain reference prover,
+// for the tests that run both side by side: the answer lines, everything
+// written, and the error number when the search was ended (-1 otherwise).
+
+#include <string>
+#include <vector>
+
+#include "../support/memory_console.hpp"
+#include "frontend/edit_messages.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
+#include "inference/search.hpp"
+#include "platform/error.hpp"
+#include "reference_engine.hpp"
+
+namespace test_support {
+
+struct Outcome {
+    std::vector<std::string> answers;
+    std::string output;
+    int error = -1;
+};
+
+// Scans and parses a description or question into kb; what the parser wrote
+// is added to `log`.
+inline bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb, std::string& log) {
+    frontend::EditMessages messages;
+    MemoryConsole console;
+    frontend::TokenList tokens;
+    frontend::Arena arena;
+    bool ok = frontend::scan_text(text, tokens, arena, messages) &&
+              (description ? frontend::parse_description(tokens, kb, messages, console)
+                           : frontend::parse_question(tokens, kb, messages, console));
+    log += console.output;
+    return ok;
+}
+
+inline Outcome run_engine(inference::KnowledgeBase& kb, std::size_t max_answers,
+                          inference::EngineLimits limits = {}) {
+    Outcome out;
+    frontend::EditMessages messages;
+    MemoryConsole console;
+    inference::Search search(kb, console, messages, limits);
+    try {
+        search.start();
+        while (out.answers.size() < max_answers) {
+            std::optional<std::string> line = search.next_answer();
+            if (!line)
+                break;
+            out.answers.push_back(*line);
+        }
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+inline Outcome run_reference(inference::KnowledgeBase& kb, std::size_t max_answers) {
+    Outcome out;
+    MemoryConsole console;
+    reference::ReferenceEngine engine(kb, console);
+    try {
+        out.answers = engine.run(max_answers);
+    } catch (const platform::Error& e) {
+        out.error = e.number;
+    }
+    out.output = console.output;
+    return out;
+}
+
+}  // namespace test_support
