@@ -10,8 +10,6 @@ namespace inference {
 
 using frontend::Arena;
 
-constexpr std::uint32_t no_rule = ~std::uint32_t(0);
-
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
 // function calls.
@@ -72,17 +70,27 @@ bool may_match(const Term& a, const Term& head) {
 
 }  // namespace
 
-// The next rule from `from` on that may match. Rules are only skipped when
-// no `get` can read the renaming table they would have left behind.
+// The candidate list for a call: the rules that may match its first argument,
+// in paragraph order; null when the rules are found by next_candidate. Rules
+// are only skipped when no `get` can read the renaming table they would have
+// left behind.
+const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
+    if (!m_indexing || !args)
+        return topic.index.all();
+    Term a = deref(args[0]);
+    if (a.tag == Tag::var)
+        return topic.index.all();
+    if (!goal.indexed)
+        return nullptr;
+    return topic.index.find(a);
+}
+
+// The next rule from `from` on that may match, checked one by one.
 std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const {
     auto count = static_cast<std::uint32_t>(topic.rules.size());
     if (from >= count)
         return no_rule;
-    if (!m_indexing || !args)
-        return from;
     Term a = deref(args[0]);
-    if (a.tag == Tag::var)
-        return from;
     for (std::uint32_t k = from; k < count; ++k) {
         const CRule& r = topic.rules[k];
         if (r.nargs == 0 || !m_logos.compatible(args[0].logo, r.head[0].logo) || may_match(a, r.head[0]))
@@ -91,15 +99,31 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
     return no_rule;
 }
 
+// Applies the first candidate rule from `first` on, leaving a choice point
+// when another remains. `first` counts in the call's candidate list, or in
+// the paragraph when there is none (the same holds again on backtracking, as
+// the binding state is then the call's).
 bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
                        const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
-    std::uint32_t r = next_candidate(topic, first, args);
+    std::uint32_t r = no_rule;
+    std::uint32_t later = no_rule;
+    std::uint32_t resume = 0;  // where `later` is found again
+    if (const std::uint32_t* list = candidates(topic, goal, args)) {
+        r = list[first];
+        if (r != no_rule)
+            later = list[first + 1];
+        resume = first + 1;
+    } else {
+        r = next_candidate(topic, first, args);
+        if (r != no_rule)
+            later = next_candidate(topic, r + 1, args);
+        resume = later;
+    }
     if (r == no_rule) {
         if (cp)
             pop_choice();
         return false;
     }
-    std::uint32_t later = r + 1 < topic.rules.size() ? next_candidate(topic, r + 1, args) : no_rule;
     // From a call, `frame` is reached from the current frame, which holds
     // it; from a choice point, popping it may drop the last reference.
     std::optional<Hold> hold;
@@ -109,7 +133,7 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
         if (later == no_rule)
             pop_choice();
         else
-            cp->index = later;
+            cp->index = resume;
     } else if (later != no_rule) {
         if (goal.nargs > 0) {
             auto* kept = static_cast<Term*>(m_heap.allocate(sizeof(Term) * goal.nargs));
@@ -119,7 +143,7 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
         }
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
-        c.index = later;
+        c.index = resume;
         c.args = args;
         c.base = base;
     }

@@ -323,6 +323,47 @@ Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable
     m_question = m_compiler.compile_goals(question, m_question_vars);
     m_question_vars.head_count = 0;
     m_uses_get = m_compiler.saw_get();
+    index_rules(logos);
+}
+
+// Builds each topic's index and settles, per call, whether it may be used.
+// Where the logo of a call's first argument is not compatible with a rule's
+// first head argument, that rule must be tried whatever the values are (its
+// head unification reports the logos), so such calls walk the paragraph.
+// Logos are compatible by class, so when a topic's heads fall in more than
+// one class, no call can be compatible with all of them.
+void Program::index_rules(LogoTable& logos) {
+    struct HeadLogos {
+        bool any = false;
+        bool mixed = false;
+        std::uint32_t logo = 0;
+    };
+    std::unordered_map<const CTopic*, HeadLogos> head_logos;
+    std::vector<const Term*> first_args;
+    for (auto& [verb, topic] : m_topics) {
+        HeadLogos& h = head_logos[topic.get()];
+        first_args.clear();
+        for (const CRule& rule : topic->rules) {
+            first_args.push_back(rule.nargs ? &rule.head[0] : nullptr);
+            if (!rule.nargs)
+                continue;
+            if (!h.any) {
+                h.any = true;
+                h.logo = rule.head[0].logo;
+            } else if (!logos.compatible(h.logo, rule.head[0].logo)) {
+                h.mixed = true;
+            }
+        }
+        topic->index.build(first_args);
+    }
+    for (std::vector<CGoal>& list : m_compiler.m_lists) {
+        for (CGoal& g : list) {
+            if (g.op != Op::claim || !g.topic || g.nargs == 0 || !g.topic->index.on())
+                continue;
+            const HeadLogos& h = head_logos[g.topic];
+            g.indexed = !h.mixed && (!h.any || logos.compatible(g.args[0].logo, h.logo));
+        }
+    }
 }
 
 const CTopic* Program::topic(std::string_view verb) const {

@@ -17,6 +17,7 @@
 #include "frontend/model.hpp"
 #include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
+#include "inference/rule_index.hpp"
 #include "inference/term.hpp"
 
 namespace inference {
@@ -64,6 +65,8 @@ struct CGoal {
     std::uint32_t nalts = 0;
     std::uint32_t star_logo = 0; // make: star of the template's logo
     bool light = false;          // if_else, non: the condition (inner goal) is one simple goal
+    bool indexed = false;        // claim: the topic's index may choose its rules (the first
+                                 // argument's logo is compatible with every first head argument)
     const frontend::Goal* source = nullptr;
     const VarNames* vars = nullptr;  // the names of the slots the goal uses
 };
@@ -80,6 +83,7 @@ struct CRule {
 struct CTopic {
     const TopicEntry* entry = nullptr;
     std::vector<CRule> rules;  // the rules of the topic's verb, in paragraph order
+    RuleIndex index;           // the rules by their first head argument
     std::vector<std::uint32_t> logos;  // parameter logos (data files)
 };
 
@@ -131,6 +135,8 @@ public:
     Compiler& compiler() { return m_compiler; }
 
 private:
+    void index_rules(LogoTable& logos);
+
     Heap m_heap;
     BigStore m_bigs;
     Compiler m_compiler;

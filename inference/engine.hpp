@@ -75,7 +75,7 @@ struct CopyItem {
 
 struct ChoicePoint {
     ChoiceKind kind = ChoiceKind::rules;
-    std::uint32_t index = 0;  // rules: the next rule; cond: the next alternative
+    std::uint32_t index = 0;  // rules: where the next rule is (see try_rules); cond: the next alternative
     Frame* frame = nullptr;   // the continuation (owned reference)
     std::uint32_t frame_index = 0;
     std::uint64_t counter = 0;
@@ -227,6 +227,7 @@ private:
     bool call(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
                    const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+    const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
