@@ -3,6 +3,7 @@
 // unification of the renamed rule, and the trace of each rule application.
 
 #include "inference/engine.hpp"
+#include "inference/engine_frames.hpp"
 #include "platform/error.hpp"
 #include "presentation/trace_writer.hpp"
 
@@ -97,6 +98,140 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
             return k;
     }
     return no_rule;
+}
+
+// Head unification driven by the rule's template: `call` is the goal's
+// argument, `pattern` the head argument with slots counted from `base`. With
+// `fresh`, no live term holds a variable of this application yet, so a slot
+// met for the first time is bound to the call's value without an occurs check.
+bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh) {
+    std::vector<HeadPair>& stack = m_head_pairs;
+    std::size_t bottom = stack.size();
+    // The pair in hand is worked on directly; only the later arguments of a
+    // compound wait on the stack.
+    for (;;) {
+        const Term& pat = pattern;
+        bool ok = true;
+        if (pat.tag == Tag::slot) {
+            if (fresh && pat.code) {
+                if (!m_logos.compatible(call.logo, pat.logo)) {
+                    stack.resize(bottom);
+                    logos_differ(call, Term::make_var(base + pat.u, pat.logo));
+                }
+                bind(base + pat.u, deref(call));
+            } else {
+                ok = unify(call, Term::make_var(base + pat.u, pat.logo));
+            }
+        } else if (!pat.compound() || pat.node->ground) {
+            ok = unify(call, pat);
+        } else {
+            if (!m_logos.compatible(call.logo, pat.logo)) {
+                stack.resize(bottom);
+                logos_differ(call, instantiate(pat, base));
+            }
+            Term x = deref(call);
+            if (x.tag == Tag::var) {
+                ok = bind_checked(x.u, instantiate(pat, base));
+            } else if (x.tag != pat.tag || x.node->name != pat.node->name || x.node->arity != pat.node->arity) {
+                ok = false;
+            } else {
+                const Node* pn = pat.node;
+                const Node* xn = x.node;
+                // Leading arguments that are fresh slots met first are bound in
+                // place, as the general step below would bind them.
+                std::uint32_t first = 0;
+                while (fresh && first < pn->arity) {
+                    const Term& a = pn->args()[first];
+                    const Term& c = xn->args()[first];
+                    if (a.tag != Tag::slot || !a.code || !m_logos.compatible(c.logo, a.logo))
+                        break;
+                    bind(base + a.u, deref(c));
+                    ++first;
+                }
+                if (first == pn->arity) {
+                    if (stack.size() == bottom)
+                        return true;
+                    call = stack.back().call;
+                    pattern = stack.back().pattern;
+                    stack.pop_back();
+                    continue;
+                }
+                for (std::uint32_t i = pn->arity; i-- > first + 1;)
+                    stack.push_back({xn->args()[i], pn->args()[i]});
+                call = xn->args()[first];
+                pattern = pn->args()[first];
+                continue;
+            }
+        }
+        if (!ok) {
+            stack.resize(bottom);
+            return false;
+        }
+        if (stack.size() == bottom)
+            return true;
+        call = stack.back().call;
+        pattern = stack.back().pattern;
+        stack.pop_back();
+    }
+}
+
+// unify_head() for a fresh application, a compound pattern whose top logo
+// agrees with the call's: the pair in hand is taken apart here and only the
+// arguments that are neither fresh slots met first nor flat go on to the
+// general walk, one by one from the left, which is the order of that walk.
+bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
+    const Node* pn = pattern.node;
+    Term x = deref(call);
+    if (x.tag == Tag::var) {
+        // The instance is built as the template is read. Its first-met slots
+        // are new variables, which can hold neither `x` nor anything else:
+        // only the other slots need looking at for the occurs check.
+        Node* top = m_heap.new_node(pn->name, pn->arity);
+        Term value = pattern;
+        value.node = top;
+        bool flat = true;
+        bool occurs_here = false;
+        for (std::uint32_t i = 0; i < pn->arity; ++i) {
+            const Term& a = pn->args()[i];
+            if (a.tag == Tag::slot) {
+                Term var = Term::make_var(base + a.u, a.logo);
+                top->args()[i] = var;
+                if (a.code)
+                    continue;
+                Term v = deref(var);
+                if (v.tag == Tag::var)
+                    occurs_here = occurs_here || v.u == x.u;
+                else if (v.compound() && !v.node->ground)
+                    flat = false;
+            } else if (a.compound() && !a.node->ground) {
+                top->args()[i] = instantiate(a, base);
+                flat = false;
+            } else {
+                top->args()[i] = a;
+            }
+        }
+        if (occurs_here)
+            return false;
+        if (flat) {
+            bind(x.u, value);
+            return true;
+        }
+        return bind_checked(x.u, value);
+    }
+    if (x.tag != pattern.tag || x.node->name != pn->name || x.node->arity != pn->arity)
+        return false;
+    const Node* xn = x.node;
+    for (std::uint32_t i = 0; i < pn->arity; ++i) {
+        const Term& a = pn->args()[i];
+        const Term& c = xn->args()[i];
+        if (a.tag == Tag::slot && a.code && m_logos.compatible(c.logo, a.logo)) {
+            bind(base + a.u, deref(c));
+            continue;
+        }
+        if (!unify_head(c, a, base, true))
+            return false;
+    }
+    return true;
 }
 
 // Applies the first candidate rule from `first` on, leaving a choice point

@@ -2,6 +2,7 @@
 // that fails sends the engine back to the newest choice point.
 
 #include "inference/engine.hpp"
+#include "inference/engine_frames.hpp"
 
 #include "inference/external_data.hpp"
 #include "platform/error.hpp"
@@ -70,66 +71,6 @@ void Engine::poll_break() {
 }
 
 // ---- frames -------------------------------------------------------------------
-
-Frame* Engine::new_frame() {
-    if (m_live_frames >= m_limits.max_frames)
-        platform::raise(platform::error_stack_overflow);
-    ++m_live_frames;
-    Frame* f = m_free_frames;
-    if (!f)
-        return new Frame{};
-    m_free_frames = f->parent;
-    f->refs = 1;
-    f->epoch = 0;
-    return f;
-}
-
-void Engine::release(Frame* f) {
-    while (f && --f->refs == 0) {
-        Frame* parent = f->parent;
-        f->parent = m_free_frames;
-        m_free_frames = f;
-        --m_live_frames;
-        f = parent;
-    }
-}
-
-void Engine::set_position(Frame* frame, std::uint32_t index) {
-    retain(frame);
-    release(m_frame);
-    m_frame = frame;
-    m_index = index;
-}
-
-void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
-                   std::size_t barrier) {
-    if (list.count == 0) {
-        set_position(parent, parent_index);
-        return;
-    }
-    Frame* f = new_frame();
-    f->goals = list.goals;
-    f->count = list.count;
-    f->base = base;
-    f->parent = parent;
-    f->parent_index = parent_index;
-    f->barrier = barrier;
-    retain(parent);
-    release(m_frame);
-    m_frame = f;
-    m_index = 0;
-}
-
-// Where the proof goes on after the current goal; frames with nothing left
-// are skipped, so a call in last position does not keep its caller's frame.
-void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
-    frame = m_frame;
-    index = m_index + 1;
-    while (frame && index == frame->count) {
-        index = frame->parent_index;
-        frame = frame->parent;
-    }
-}
 
 // ---- choice points ---------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/engine.hpp"
+#include "inference/engine_frames.hpp"
 #include "platform/error.hpp"
 #include "platform/text_file.hpp"
 

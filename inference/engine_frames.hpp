@@ -1,0 +1,88 @@
+#pragma once
+// The frames of the goal continuation. Every call enters one, so these are
+// inline for the prover loop and the claims code.
+
+#include "inference/engine.hpp"
+#include "platform/error.hpp"
+
+namespace inference {
+
+inline Frame* Engine::new_frame() {
+    if (m_live_frames >= m_limits.max_frames)
+        platform::raise(platform::error_stack_overflow);
+    ++m_live_frames;
+    Frame* f = m_free_frames;
+    if (!f)
+        return new Frame{};
+    m_free_frames = f->parent;
+    f->refs = 1;
+    f->epoch = 0;
+    return f;
+}
+
+inline void Engine::release(Frame* f) {
+    while (f && --f->refs == 0) {
+        Frame* parent = f->parent;
+        f->parent = m_free_frames;
+        m_free_frames = f;
+        --m_live_frames;
+        f = parent;
+    }
+}
+
+inline void Engine::set_position(Frame* frame, std::uint32_t index) {
+    retain(frame);
+    release(m_frame);
+    m_frame = frame;
+    m_index = index;
+}
+
+// A current frame that only the engine's position holds, and that the new
+// list does not continue into, is rewritten in place instead of being given
+// back and taken again (a call in last position, the usual recursion).
+inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+                          std::size_t barrier) {
+    if (list.count == 0) {
+        set_position(parent, parent_index);
+        return;
+    }
+    Frame* f = m_frame;
+    if (f && f->refs == 1 && f != parent) {
+        Frame* old_parent = f->parent;
+        retain(parent);
+        f->goals = list.goals;
+        f->count = list.count;
+        f->base = base;
+        f->parent = parent;
+        f->parent_index = parent_index;
+        f->barrier = barrier;
+        f->epoch = 0;
+        m_index = 0;
+        release(old_parent);
+        return;
+    }
+    f = new_frame();
+    f->goals = list.goals;
+    f->count = list.count;
+    f->base = base;
+    f->parent = parent;
+    f->parent_index = parent_index;
+    f->barrier = barrier;
+    retain(parent);
+    release(m_frame);
+    m_frame = f;
+    m_index = 0;
+}
+
+// Where the proof goes on after the current goal; frames with nothing left
+// are skipped, so a call in last position does not keep its caller's frame.
+inline void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
+    frame = m_frame;
+    index = m_index + 1;
+    while (frame && index == frame->count) {
+        index = frame->parent_index;
+        frame = frame->parent;
+    }
+}
+
+}  // namespace inference
