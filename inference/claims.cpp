@@ -16,22 +16,9 @@ using frontend::Arena;
 // function calls.
 [[gnu::flatten]] bool Engine::call(const CGoal& g, std::uint64_t base) {
     const CTopic* topic = g.topic;
-    if (!topic) {
-        Arena arena;
-        write_line("!!! [resolve_claim] undefined <ident>: ");
-        write_line("!!! IDENT=" + std::string(g.verb));
-        write_line("!!! OBJECTL=" + generic_objects(source_objects(g.claim->args, *g.vars, base, false, arena)));
-        platform::raise(platform::error_abandoned);
-    }
+    if (!topic || topic->entry->paragraph.kind == frontend::ParagraphKind::nil_paragraph) [[unlikely]]
+        unresolved_claim(g, base);
     const Paragraph& p = topic->entry->paragraph;
-    if (p.kind == frontend::ParagraphKind::nil_paragraph) {
-        Arena arena;
-        std::string line = "Reference to nil <paragraph>: ";
-        presentation::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
-        write_line(line);
-        write_line("<query> abandoned.");
-        platform::raise(platform::error_abandoned);
-    }
     if (p.kind == frontend::ParagraphKind::filename)
         return call_data(g, *topic, base);
     // The arguments go to a scratch buffer; only an open alternative needs
@@ -44,6 +31,23 @@ using frontend::Arena;
     std::uint32_t fi = 0;
     after_current(f, fi);
     return try_rules(nullptr, *topic, 0, g.nargs ? m_call_args.data() : nullptr, g, base, f, fi);
+}
+
+// A claim whose verb has no topic, or whose topic has a nil paragraph:
+// reported, and the search abandoned.
+void Engine::unresolved_claim(const CGoal& g, std::uint64_t base) {
+    Arena arena;
+    if (!g.topic) {
+        write_line("!!! [resolve_claim] undefined <ident>: ");
+        write_line("!!! IDENT=" + std::string(g.verb));
+        write_line("!!! OBJECTL=" + generic_objects(source_objects(g.claim->args, *g.vars, base, false, arena)));
+        platform::raise(platform::error_abandoned);
+    }
+    std::string line = "Reference to nil <paragraph>: ";
+    presentation::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
+    write_line(line);
+    write_line("<query> abandoned.");
+    platform::raise(platform::error_abandoned);
 }
 
 namespace {

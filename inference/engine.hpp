@@ -176,7 +176,7 @@ private:
     }
     bool unify_compound(Term a, Term b, bool check_top_logos);
     bool same_constant(const Term& x, const Term& y) const;
-    bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
+    [[gnu::noinline]] bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
     bool unify_compound_head(Term call, Term pattern, std::uint64_t base);
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
@@ -225,15 +225,17 @@ private:
     void poll_break();  // at every step: the user break, and now and then Console::idle
 
     bool call(const CGoal& goal, std::uint64_t base);
+    // The rare paths of a call stay out of the flattened call body.
+    [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
                    const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
-    void write_trace(const std::string& call_line, const frontend::Claim& head,
+    [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
-    std::string call_line(const CGoal& goal, std::uint64_t base);
+    [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
     bool finish_make(const ChoicePoint& cp);
     void set_flag(Flag flag, bool on);
 
@@ -248,7 +250,7 @@ private:
     Term number_term(Num value);
 
     // ---- data files (external_data.cpp) ----
-    bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base);
+    [[gnu::noinline]] bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base);
     bool next_data_claim(ChoicePoint& cp);
 
     // ---- model trees for output (model_conversion.cpp) ----
