@@ -292,11 +292,14 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
-    m_renaming.vars = rule.vars;
-    m_renaming.base = base;
-    m_renaming.whole_rule = false;
-    if (!m_renaming.extra.empty())
-        m_renaming.extra.clear();
+    // Only a `get` reads the renaming table.
+    if (m_keep_renaming) {
+        m_renaming.vars = rule.vars;
+        m_renaming.base = base;
+        m_renaming.whole_rule = false;
+        if (!m_renaming.extra.empty())
+            m_renaming.extra.clear();
+    }
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
         return false;
@@ -322,7 +325,8 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
         m_peak = m_counter;
-    m_renaming.whole_rule = true;
+    if (m_keep_renaming)
+        m_renaming.whole_rule = true;
     if (m_trace)
         write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
     enter(rule.body, base, frame, index);

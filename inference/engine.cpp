@@ -43,6 +43,7 @@ void Engine::begin(frontend::GoalList question) {
     m_console.show_search_cue(true);
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
     m_indexing = !m_program->uses_get();
+    m_keep_renaming = m_program->uses_get();
     m_counter = m_program->question_vars().names.size();
     m_peak = m_counter;
     ensure_slots(m_counter + 1);

@@ -302,6 +302,7 @@ private:
     bool m_started = false;
     bool m_trace = false;
     bool m_indexing = true;
+    bool m_keep_renaming = false;  // the program has a `get`, which reads m_renaming
 
     RenamingTable m_renaming;
     Heap m_store_heap{std::size_t(3) << 30};

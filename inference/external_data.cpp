@@ -76,12 +76,14 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
     Frame* f = cp.frame;
     std::uint32_t fi = cp.frame_index;
     bool ok = false;
+    std::uint64_t base = m_counter;  // the claim's variables are numbered from here
     {
         Hold hold(*this, f);
         ok = apply_rule(r.compiled, cp.args, *cp.goal, cp.base, f, fi);
     }
+    if (!m_keep_renaming)
+        return ok;
     // The renaming table must outlive the reader: keep the claim's names.
-    std::uint64_t base = m_renaming.base;
     m_renaming.vars = nullptr;
     m_renaming.extra.clear();
     for (std::uint32_t i = 0; i < r.vars.names.size(); ++i)
