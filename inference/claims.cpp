@@ -303,6 +303,7 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
         return false;
+    clear_new_slots(base, rule.nvars);
     if (m_trace) [[unlikely]]
         m_call_line = call_line(goal, call_base);
     bool fresh = base >= m_watermark;

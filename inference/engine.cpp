@@ -44,9 +44,14 @@ void Engine::begin(frontend::GoalList question) {
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
     m_indexing = !m_program->uses_get();
     m_keep_renaming = m_program->uses_get();
+    m_trail_all = m_program->uses_get();
     m_counter = m_program->question_vars().names.size();
     m_peak = m_counter;
     ensure_slots(m_counter + 1);
+    for (std::uint64_t v = 0; v < m_counter; ++v)
+        m_slots[v].tag = Tag::unbound;
+    m_unbound_from = std::max(m_unbound_from, m_counter);
+    set_trail_boundary();
     enter(m_program->question(), 0, nullptr, 0);
     m_started = false;
 }
@@ -91,6 +96,7 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.heap = m_heap.mark();
     cp.bigs = m_bigs.mark();
     cp.base = m_frame ? m_frame->base : 0;
+    set_trail_boundary();
 }
 
 void Engine::pop_choice() {
@@ -100,6 +106,23 @@ void Engine::pop_choice() {
     m_choices.pop_back();
     if (m_choices.empty())
         m_trail.clear();
+    set_trail_boundary();
+}
+
+// Which bindings backtracking must undo. Back at the newest choice point, a
+// variable at or above its counter and its watermark is one that no term of
+// that state holds (and that no older choice point knows either); its number
+// is given out again later and its slot cleared then. A program with `get`
+// trails every binding: the renaming table `get` reads may name variables of
+// a head that did not unify, above the counter, whose slots must read as the
+// state after backtracking has them.
+void Engine::set_trail_boundary() {
+    if (m_choices.empty())
+        m_trail_below = 0;
+    else if (m_trail_all)
+        m_trail_below = trail_every_binding;
+    else
+        m_trail_below = std::max(m_choices.back().counter, m_choices.back().watermark);
 }
 
 void Engine::cut_to(std::size_t barrier) {
@@ -329,16 +352,19 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
 // Runs a simple goal with every binding trailed; the bindings are undone
 // when it fails, or always with `undo`.
 bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
+    // A simple goal opens and closes no choice point: the boundary it saves
+    // is still right after it.
     std::size_t mark = m_trail.size();
-    ++m_force_trail;
+    std::uint64_t below = m_trail_below;
+    m_trail_below = trail_every_binding;
     bool ok;
     try {
         ok = simple_goal(goal, base);
     } catch (...) {
-        --m_force_trail;
+        m_trail_below = below;
         throw;
     }
-    --m_force_trail;
+    m_trail_below = below;
     if (!ok || undo)
         undo_trail(mark);
     else if (m_choices.empty())
@@ -381,6 +407,13 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     pop_choice();
     std::uint64_t inner_peak = m_peak;
     m_peak = std::max(saved_peak, inner_peak);
+    // The inner proof's variables were not trailed; the result names some of
+    // them, unbound in the state the make started from. Reading first spares
+    // the pages the slot collector gave back.
+    if (!m_trail_all)
+        for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
+            if (m_slots[v].tag != Tag::unbound)
+                m_slots[v].tag = Tag::unbound;
     m_watermark = std::max(m_watermark, inner_peak);
     Term list;
     list.tag = Tag::nil;

@@ -6,9 +6,15 @@
 // The binding state of the language is held in a mutable form that behaves
 // exactly like the immutable one:
 // - a variable is its number; the binding table holds one slot per number;
-// - every binding made while a choice point is open goes on the trail and is
-//   undone when the engine backtracks to it; the counter, the heap top and the
-//   store of large numbers are saved in each choice point and restored;
+// - the counter, the heap top and the store of large numbers are saved in
+//   each choice point and restored when the engine backtracks to it;
+// - a binding goes on the trail, to be undone on backtracking, when its
+//   variable is below the counter and the watermark of the newest choice
+//   point. A variable made since is above them once the engine is back
+//   there; its slot may keep a stale value, and is cleared when its number
+//   is given out again. So every slot below max(counter, watermark) holds
+//   the binding the immutable state has, and no live term holds a variable
+//   above that;
 // - renaming a rule application that starts at counter c gives slot i the
 //   number c + i, and the counter moves on by the number of the rule's
 //   variables when its head unifies.
@@ -16,6 +22,7 @@
 // names in the immutable model (this matters after `make`, which sets the
 // counter back, and for `get`, which looks names up in the renaming table).
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -137,8 +144,28 @@ private:
     }
     void bind(std::uint64_t var, Term value) {
         m_slots[var] = value;
-        if (!m_choices.empty() || m_force_trail)
+        if (var < m_trail_below)
             m_trail.push_back(var);
+    }
+    void set_trail_boundary();
+    static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
+    // New variables [base, base + n) read as unbound; only slots below
+    // m_unbound_from can be stale. Those below the watermark are the
+    // variables of a make's result and keep their values. Programs with
+    // `get` trail every binding, so no slot goes stale there, and a number
+    // `get` read from the renaming table may come back bound.
+    void clear_new_slots(std::uint64_t base, std::uint64_t n) {
+        std::uint64_t end = base + n;
+        std::uint64_t from = m_unbound_from;
+        if (base >= from) {
+            m_unbound_from = end;
+            return;
+        }
+        if (!m_trail_all)
+            for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
+                m_slots[v].tag = Tag::unbound;
+        if (end > from)
+            m_unbound_from = end;
     }
     void ensure_slots(std::uint64_t count) {
         if (count > m_slots.capacity())
@@ -290,7 +317,14 @@ private:
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
     std::uint64_t m_peak = 0;       // highest counter since the innermost make began
     std::uint64_t m_next_collect = 0;
-    int m_force_trail = 0;  // > 0: every binding is trailed (the condition of a light if_else)
+    // Bindings of variables below this number go on the trail: see
+    // set_trail_boundary; every binding in the condition of a light if_else.
+    std::uint64_t m_trail_below = 0;
+    bool m_trail_all = false;  // the program has a `get`: trail every binding under a choice point
+    // In programs without `get`, every slot from this number on is unbound;
+    // it is at or above the counter and the watermark, and grows as numbers
+    // are given out.
+    std::uint64_t m_unbound_from = 0;
     std::uint32_t m_epoch = 0;
     std::vector<std::uint64_t> m_live_bits;  // collector: one bit per variable marked live
     std::vector<std::uint64_t> m_live_list;  // collector: the variables marked, to clear the bits

@@ -62,6 +62,7 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
             return number;
     std::uint64_t number = m_counter++;
     ensure_slots(m_counter + 1);
+    clear_new_slots(number, 1);
     if (m_counter > m_peak)
         m_peak = m_counter;
     m_renaming.extra.emplace_back(std::string(name), number);

@@ -10,9 +10,12 @@
 // added (when the program has a `get`); the terms in the make store; and, transitively, every variable inside
 // the value of a live bound variable. Variable numbers are never given out
 // again below the counter of the oldest alternative, and above it a released
-// slot reads as unbound, which is what backtracking would make of it. Only
-// after a `make` can a bound variable sit above the counter (its number can
-// come back into use); the collector waits until the counter has passed it.
+// slot reads as unbound, which is what backtracking would make of it. Slots
+// at or above the counter are never read here: they may keep stale bindings
+// of variables made after a choice point the engine went back to, cleared
+// when their numbers are given out again. Only after a `make` can a live
+// variable sit above the counter (its number can come back into use); the
+// collector waits until the counter has passed it.
 
 #include <algorithm>
 
