@@ -268,6 +268,7 @@ private:
 
     // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
     bool numeric(const CGoal& goal, std::uint64_t base);
+    bool numeric_general(const CGoal& goal, std::uint64_t base);
     [[noreturn]] void invalid_numeric(const CGoal& goal, std::uint64_t base);
     bool key(const CGoal& goal, std::uint64_t base);
     bool put(const CGoal& goal, std::uint64_t base);
