@@ -3,6 +3,7 @@
 
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
+#include "inference/engine_numeric.hpp"
 
 #include "inference/external_data.hpp"
 #include "platform/error.hpp"
@@ -326,7 +327,7 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     case Op::unify:
         return unify(inst(g.args[0], base), inst(g.args[1], base));
     case Op::eeq:
-        return strictly_equal(inst(g.args[0], base), inst(g.args[1], base));
+        return strictly_equal_objects(g, base);
     case Op::numeric:
         return numeric(g, base);
     case Op::yes:

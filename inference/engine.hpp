@@ -267,8 +267,9 @@ private:
     void set_flag(Flag flag, bool on);
 
     // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
-    bool numeric(const CGoal& goal, std::uint64_t base);
+    bool numeric(const CGoal& goal, std::uint64_t base);  // engine_numeric.hpp
     bool numeric_general(const CGoal& goal, std::uint64_t base);
+    bool strictly_equal_objects(const CGoal& goal, std::uint64_t base);  // engine_numeric.hpp
     [[noreturn]] void invalid_numeric(const CGoal& goal, std::uint64_t base);
     bool key(const CGoal& goal, std::uint64_t base);
     bool put(const CGoal& goal, std::uint64_t base);

@@ -1,9 +1,9 @@
-// Numeric goals in the shapes a program gives them: operands that are
-// constants or variables bound through chains, results that are fresh,
-// already bound or reached through a chain, sums that land exactly on 10^18,
-// and numeric goals as the condition of an if_else or under a non. Each case
-// has its expected answers and output, and the plain reference prover must
-// give the same.
+// Numeric goals and the strict equality of numbers in the shapes a program
+// gives them: operands that are constants or variables bound through chains,
+// results that are fresh, already bound or reached through a chain, sums
+// that land exactly on 10^18, and numeric goals as the condition of an
+// if_else or under a non. Each case has its expected answers and output, and
+// the plain reference prover must give the same.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,15 @@ const Case cases[] = {
     {"$lt(-1, -2).", {}, ""},
     {"$lt(0, -1).", {}, ""},
     {"{$number}: X = 7, {$number}: Y = X, $lt(Y, 8), $lt(-8, Y).", {"X->7, Y->7"}, ""},
+    // Strict equality of numbers: both zeros are equal, signs count otherwise.
+    {"{$number}: 0 == -0, {$number}: -0 == 0, {$number}: -7 == -7, {$number}: X = 5, {$number}: X == 5.",
+     {"X->5"}, ""},
+    {"{$number}: 1 == -1.", {}, ""},
+    {"{$number}: 7 == 8.", {}, ""},
+    {"{$number}: 999999999999999999 == 1000000000000000000.", {}, ""},
+    {"{$number}: X = 3, {$number}: Y = X, { {$number}: Y == 3 -> $put({$quote}: \"eq\") ; $yes }, "
+     "$non {$number}: Y == 4.",
+     {"X->3, Y->3"}, "eq"},
     // Results that are bound already, or reached through a chain.
     {"$add(1, 2, 3), $add(2, -2, 0), $add(2, -2, -0), $sub(0, 0, Z).", {"Z->-0"}, ""},
     {"{$number}: X = 3, $add(1, 2, X).", {"X->3"}, ""},
