@@ -219,6 +219,26 @@ namespace {
 
 bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big; }
 
+// The simple goals that never bind a variable, whatever their objects.
+bool binds_nothing(const CGoal& g) {
+    switch (g.op) {
+    case Op::eeq:
+    case Op::test_var:
+    case Op::test_name:
+    case Op::test_number:
+    case Op::test_quote:
+    case Op::test_ascii:
+    case Op::test_scan:
+    case Op::yes:
+    case Op::zap:
+        return true;
+    case Op::numeric:
+        return g.opcode == frontend::Opcode::lt;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 bool Engine::step(const CGoal& g) {
@@ -353,6 +373,9 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
 // Runs a simple goal with every binding trailed; the bindings are undone
 // when it fails, or always with `undo`.
 bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
+    // A comparison or a test leaves nothing to undo.
+    if (binds_nothing(goal))
+        return simple_goal(goal, base);
     // A simple goal opens and closes no choice point: the boundary it saves
     // is still right after it.
     std::size_t mark = m_trail.size();

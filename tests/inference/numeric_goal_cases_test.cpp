@@ -68,6 +68,8 @@ const Case cases[] = {
      "{ $lt(2, 1) -> $put({$quote}: \"then\") ; $put({$quote}: \"else\") }.",
      {"Yes."},
      "thenelse"},
+    {"{ {$term}: f(X, 1) = f(2, 3) -> $put({$quote}: \"then\") ; $put({$term}: X) }.", {"X->~V0"}, "~V0"},
+    {"{ {$term}: f(X, 1) = f(2, 1) -> $put({$term}: X) ; $put({$quote}: \"else\") }.", {"X->2"}, "2"},
     {"$non $lt(2, 1), $non $sub(5, 2, 4), $non $add(1, 2, X), $put({$quote}: \"no\").", {}, ""},
     {"$non $lt(2, 1), $non $sub(5, 2, 4), $non $div(7, 2, Q, 5), $put({$number}: Q).", {"Q->~V0"}, "~V0"},
 };
