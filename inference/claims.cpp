@@ -185,17 +185,20 @@ bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh)
 // general walk, one by one from the left, which is the order of that walk.
 bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
     const Node* pn = pattern.node;
+    // Stores of terms may alias node headers as far as the compiler knows: the
+    // arity is read once.
+    const std::uint32_t arity = pn->arity;
     Term x = deref(call);
     if (x.tag == Tag::var) {
         // The instance is built as the template is read. Its first-met slots
         // are new variables, which can hold neither `x` nor anything else:
         // only the other slots need looking at for the occurs check.
-        Node* top = m_heap.new_node(pn->name, pn->arity);
+        Node* top = m_heap.new_node(pn->name, arity);
         Term value = pattern;
         value.node = top;
         bool flat = true;
         bool occurs_here = false;
-        for (std::uint32_t i = 0; i < pn->arity; ++i) {
+        for (std::uint32_t i = 0; i < arity; ++i) {
             const Term& a = pn->args()[i];
             if (a.tag == Tag::slot) {
                 Term var = Term::make_var(base + a.u, a.logo);
@@ -222,10 +225,10 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
         }
         return bind_checked(x.u, value);
     }
-    if (x.tag != pattern.tag || x.node->name != pn->name || x.node->arity != pn->arity)
+    if (x.tag != pattern.tag || x.node->name != pn->name || x.node->arity != arity)
         return false;
     const Node* xn = x.node;
-    for (std::uint32_t i = 0; i < pn->arity; ++i) {
+    for (std::uint32_t i = 0; i < arity; ++i) {
         const Term& a = pn->args()[i];
         const Term& c = xn->args()[i];
         if (a.tag == Tag::slot && a.code && m_logos.compatible(c.logo, a.logo)) {
