@@ -239,7 +239,74 @@ bool binds_nothing(const CGoal& g) {
     }
 }
 
+constexpr std::uint64_t no_variable = ~std::uint64_t(0);
+
+// One object of a unification goal read in place: an unbound variable (`var`,
+// with `term` the variable term that names it in the table, or null when the
+// goal's own slot is unbound) or a value that is not compound (`term`: the
+// goal's constant or the table's value). False for anything else.
+struct Side {
+    std::uint64_t var = no_variable;
+    const Term* term = nullptr;
+};
+
+bool read_side(const SlotTable& slots, const Term& pattern, std::uint64_t base, Side& side) {
+    if (pattern.tag != Tag::slot) {
+        if (pattern.compound() || pattern.tag == Tag::var || pattern.tag == Tag::unbound)
+            return false;
+        side.term = &pattern;
+        return true;
+    }
+    std::uint64_t v = base + pattern.u;
+    const Term* named = nullptr;
+    for (;;) {
+        const Term& s = slots[v];
+        if (s.tag == Tag::unbound) {
+            side.var = v;
+            side.term = named;
+            return true;
+        }
+        if (s.tag != Tag::var)
+            break;
+        named = &s;
+        v = s.u;
+    }
+    const Term& value = slots[v];
+    if (value.compound())
+        return false;
+    side.term = &value;
+    return true;
+}
+
+// The dereferenced object a side stands for, with the object's logo.
+Term side_term(const Side& side, std::uint32_t logo) {
+    Term t = side.term ? *side.term : Term::make_var(side.var);
+    t.logo = logo;
+    return t;
+}
+
 }  // namespace
+
+// A unification goal whose objects are variables or constants binds or
+// compares in place; compound objects and logos that differ take unify().
+bool Engine::unify_objects(const CGoal& g, std::uint64_t base) {
+    const Term& a = g.args[0];
+    const Term& b = g.args[1];
+    Side x;
+    Side y;
+    if (!read_side(m_slots, a, base, x) || !read_side(m_slots, b, base, y) || !m_logos.compatible(a.logo, b.logo))
+        return unify(inst(a, base), inst(b, base));
+    if (y.var != no_variable) {
+        if (x.var != y.var)
+            bind(y.var, side_term(x, a.logo));
+        return true;
+    }
+    if (x.var != no_variable) {
+        bind(x.var, side_term(y, b.logo));
+        return true;
+    }
+    return same_constant(*x.term, *y.term);
+}
 
 bool Engine::step(const CGoal& g) {
     std::uint64_t base = m_frame->base;
@@ -345,7 +412,7 @@ bool Engine::step(const CGoal& g) {
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
-        return unify(inst(g.args[0], base), inst(g.args[1], base));
+        return unify_objects(g, base);
     case Op::eeq:
         return strictly_equal_objects(g, base);
     case Op::numeric:

@@ -223,6 +223,7 @@ private:
     bool run();
     bool step(const CGoal& goal);
     bool simple_goal(const CGoal& goal, std::uint64_t base);
+    bool unify_objects(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();

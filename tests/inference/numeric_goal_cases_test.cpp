@@ -1,9 +1,9 @@
-// Numeric goals and the strict equality of numbers in the shapes a program
-// gives them: operands that are constants or variables bound through chains,
-// results that are fresh, already bound or reached through a chain, sums
-// that land exactly on 10^18, and numeric goals as the condition of an
-// if_else or under a non. Each case has its expected answers and output, and
-// the plain reference prover must give the same.
+// Numeric goals, the strict equality and the unification of numbers in the
+// shapes a program gives them: operands that are constants or variables
+// bound through chains, results that are fresh, already bound or reached
+// through a chain, sums that land exactly on 10^18, and numeric goals as the
+// condition of an if_else or under a non. Each case has its expected answers
+// and output, and the plain reference prover must give the same.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,12 @@ const Case cases[] = {
     {"{$number}: X = 3, {$number}: Y = X, { {$number}: Y == 3 -> $put({$quote}: \"eq\") ; $yes }, "
      "$non {$number}: Y == 4.",
      {"X->3, Y->3"}, "eq"},
+    // Unification of numbers and variables in place.
+    {"{$number}: X = Y, {$number}: Y = Z, {$number}: Z = 3, {$number}: X = 3, {$number}: 3 = Y, {$number}: 0 = -0.",
+     {"X->3, Y->3, Z->3"}, ""},
+    {"{$number}: X = X, {$number}: X = Y, {$number}: Y = X, {$number}: Y = -0.", {"X->-0, Y->-0"}, ""},
+    {"{$number}: X = 4, {$number}: X = -4.", {}, ""},
+    {"{$number}: X = 4, {$number}: -4 = X.", {}, ""},
     // Results that are bound already, or reached through a chain.
     {"$add(1, 2, 3), $add(2, -2, 0), $add(2, -2, -0), $sub(0, 0, Z).", {"Z->-0"}, ""},
     {"{$number}: X = 3, $add(1, 2, X).", {"X->3"}, ""},
