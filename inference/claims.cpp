@@ -21,14 +21,27 @@ using frontend::Arena;
     const Paragraph& p = topic->entry->paragraph;
     if (p.kind == frontend::ParagraphKind::filename)
         return call_data(g, *topic, base);
-    // The arguments go to a scratch buffer; only an open alternative needs
-    // them kept in the heap (a deterministic call then leaves nothing behind).
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    // A call with one candidate rule reads its arguments straight from the
+    // goal's templates as the head needs them; only the first is made first,
+    // for the rule choice.
+    Term first;
+    if (g.nargs > 0) {
+        first = inst(g.args[0], base);
+        const std::uint32_t* list = candidates(*topic, g, &first);
+        if (list && list[0] != no_rule && list[1] == no_rule) {
+            after_current(f, fi);
+            auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
+            return apply_rule_args(topic->rules[list[0]], arg_at, g, base, f, fi);
+        }
+    }
+    // Otherwise the arguments go to a scratch buffer; only an open alternative
+    // needs them kept in the heap.
     if (m_call_args.size() < g.nargs)
         m_call_args.resize(g.nargs);
     for (std::uint32_t i = 0; i < g.nargs; ++i)
-        m_call_args[i] = inst(g.args[i], base);
-    Frame* f = nullptr;
-    std::uint32_t fi = 0;
+        m_call_args[i] = i == 0 ? first : inst(g.args[i], base);
     after_current(f, fi);
     return try_rules(nullptr, *topic, 0, g.nargs ? m_call_args.data() : nullptr, g, base, f, fi);
 }
@@ -292,8 +305,11 @@ bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first
     return apply_rule(topic.rules[r], args, goal, base, frame, index);
 }
 
-bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
-                        Frame* frame, std::uint32_t index) {
+// `arg_at(k)` gives the call's argument k (from a buffer, or made from the
+// goal's template on demand).
+template <typename ArgAt>
+bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
+                             Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
     // Only a `get` reads the renaming table.
     if (m_keep_renaming) {
@@ -312,18 +328,19 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
     bool fresh = base >= m_watermark;
     for (std::uint32_t k = 0; k < rule.nargs; ++k) {
         const Term& pat = rule.head[k];
+        const Term arg = arg_at(k);
         // A fresh variable met first: bound to the call's value, no check needed
         // beyond the logos.
-        if (fresh && pat.tag == Tag::slot && pat.code && m_logos.compatible(args[k].logo, pat.logo)) {
-            bind(base + pat.u, deref(args[k]));
+        if (fresh && pat.tag == Tag::slot && pat.code && m_logos.compatible(arg.logo, pat.logo)) {
+            bind(base + pat.u, deref(arg));
             continue;
         }
-        if (fresh && pat.compound() && !pat.node->ground && m_logos.compatible(args[k].logo, pat.logo)) {
-            if (!unify_compound_head(args[k], pat, base))
+        if (fresh && pat.compound() && !pat.node->ground && m_logos.compatible(arg.logo, pat.logo)) {
+            if (!unify_compound_head(arg, pat, base))
                 return false;
             continue;
         }
-        if (!unify_head(args[k], pat, base, fresh))
+        if (!unify_head(arg, pat, base, fresh))
             return false;
     }
     m_counter = base + rule.nvars;
@@ -335,6 +352,11 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
         write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
     enter(rule.body, base, frame, index);
     return true;
+}
+
+bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
+                        Frame* frame, std::uint32_t index) {
+    return apply_rule_args(rule, [args](std::uint32_t k) { return args[k]; }, goal, call_base, frame, index);
 }
 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {

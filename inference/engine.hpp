@@ -261,6 +261,9 @@ private:
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
+    template <typename ArgAt>
+    bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
+                         Frame* frame, std::uint32_t index);
     [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
