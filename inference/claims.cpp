@@ -27,9 +27,10 @@ using frontend::Arena;
     // goal's templates as the head needs them; only the first is made first,
     // for the rule choice.
     Term first;
+    const std::uint32_t* list = nullptr;
     if (g.nargs > 0) {
         first = inst(g.args[0], base);
-        const std::uint32_t* list = candidates(*topic, g, &first);
+        list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
             after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
@@ -43,7 +44,9 @@ using frontend::Arena;
     for (std::uint32_t i = 0; i < g.nargs; ++i)
         m_call_args[i] = i == 0 ? first : inst(g.args[i], base);
     after_current(f, fi);
-    return try_rules(nullptr, *topic, 0, g.nargs ? m_call_args.data() : nullptr, g, base, f, fi);
+    if (g.nargs == 0)
+        return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
+    return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);
 }
 
 // A claim whose verb has no topic, or whose topic has a nil paragraph:
@@ -93,7 +96,7 @@ bool may_match(const Term& a, const Term& head) {
 // are only skipped when no `get` can read the renaming table they would have
 // left behind.
 const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
-    if (!m_indexing || !args)
+    if (m_uses_get || !args)
         return topic.index.all();
     Term a = deref(args[0]);
     if (a.tag == Tag::var)
@@ -258,12 +261,13 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
 // when another remains. `first` counts in the call's candidate list, or in
 // the paragraph when there is none (the same holds again on backtracking, as
 // the binding state is then the call's).
-bool Engine::try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
-                       const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
+bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
+                            const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
+                            std::uint32_t index) {
     std::uint32_t r = no_rule;
     std::uint32_t later = no_rule;
     std::uint32_t resume = 0;  // where `later` is found again
-    if (const std::uint32_t* list = candidates(topic, goal, args)) {
+    if (list) {
         r = list[first];
         if (r != no_rule)
             later = list[first + 1];
@@ -312,7 +316,7 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
     // Only a `get` reads the renaming table.
-    if (m_keep_renaming) {
+    if (m_uses_get) {
         m_renaming.vars = rule.vars;
         m_renaming.base = base;
         m_renaming.whole_rule = false;
@@ -346,7 +350,7 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
         m_peak = m_counter;
-    if (m_keep_renaming)
+    if (m_uses_get)
         m_renaming.whole_rule = true;
     if (m_trace)
         write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);

@@ -43,9 +43,7 @@ void Engine::begin(frontend::GoalList question) {
     m_trace = false;
     m_console.show_search_cue(true);
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
-    m_indexing = !m_program->uses_get();
-    m_keep_renaming = m_program->uses_get();
-    m_trail_all = m_program->uses_get();
+    m_uses_get = m_program->uses_get();
     m_counter = m_program->question_vars().names.size();
     m_peak = m_counter;
     ensure_slots(m_counter + 1);
@@ -120,7 +118,7 @@ void Engine::pop_choice() {
 void Engine::set_trail_boundary() {
     if (m_choices.empty())
         m_trail_below = 0;
-    else if (m_trail_all)
+    else if (m_uses_get)
         m_trail_below = trail_every_binding;
     else
         m_trail_below = std::max(m_choices.back().counter, m_choices.back().watermark);
@@ -217,6 +215,8 @@ bool Engine::backtrack() {
 
 namespace {
 
+using small_numbers::no_variable;
+
 bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big; }
 
 // The simple goals that never bind a variable, whatever their objects.
@@ -238,8 +238,6 @@ bool binds_nothing(const CGoal& g) {
         return false;
     }
 }
-
-constexpr std::uint64_t no_variable = ~std::uint64_t(0);
 
 // One object of a unification goal read in place: an unbound variable (`var`,
 // with `term` the variable term that names it in the table, or null when the
@@ -501,7 +499,7 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     // The inner proof's variables were not trailed; the result names some of
     // them, unbound in the state the make started from. Reading first spares
     // the pages the slot collector gave back.
-    if (!m_trail_all)
+    if (!m_uses_get)
         for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
             if (m_slots[v].tag != Tag::unbound)
                 m_slots[v].tag = Tag::unbound;

@@ -161,7 +161,7 @@ private:
             m_unbound_from = end;
             return;
         }
-        if (!m_trail_all)
+        if (!m_uses_get)
             for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
                 m_slots[v].tag = Tag::unbound;
         if (end > from)
@@ -256,7 +256,13 @@ private:
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
-                   const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+                   const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
+        return try_candidates(cp, topic, candidates(topic, goal, args), first, args, goal, base, frame, index);
+    }
+    // try_rules() with the call's candidate list already found.
+    bool try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
+                        const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
+                        std::uint32_t index);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
@@ -326,7 +332,6 @@ private:
     // Bindings of variables below this number go on the trail: see
     // set_trail_boundary; every binding in the condition of a light if_else.
     std::uint64_t m_trail_below = 0;
-    bool m_trail_all = false;  // the program has a `get`: trail every binding under a choice point
     // In programs without `get`, every slot from this number on is unbound;
     // it is at or above the counter and the watermark, and grows as numbers
     // are given out.
@@ -341,8 +346,10 @@ private:
     std::size_t m_live_frames = 0;
     bool m_started = false;
     bool m_trace = false;
-    bool m_indexing = true;
-    bool m_keep_renaming = false;  // the program has a `get`, which reads m_renaming
+    // The program has a `get`, which reads the renaming table: the table is
+    // kept, no rule is skipped by the index (the table would show it), and
+    // every binding under a choice point is trailed.
+    bool m_uses_get = false;
 
     RenamingTable m_renaming;
     Heap m_store_heap{std::size_t(3) << 30};

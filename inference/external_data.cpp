@@ -81,7 +81,7 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
         Hold hold(*this, f);
         ok = apply_rule(r.compiled, cp.args, *cp.goal, cp.base, f, fi);
     }
-    if (!m_keep_renaming)
+    if (!m_uses_get)
         return ok;
     // The renaming table must outlive the reader: keep the claim's names.
     m_renaming.vars = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "inference/engine.hpp"
+#include "inference/engine_numeric.hpp"
 #include "platform/error.hpp"
 
 namespace inference {
@@ -72,7 +73,7 @@ namespace {
 
 bool same_number(const Term& a, const Term& b) {
     if (a.tag == Tag::small && b.tag == Tag::small)
-        return a.u == b.u && (a.u == 0 || a.sign == b.sign);
+        return small_numbers::small_equal(a, b);
     if (a.tag == Tag::big && b.tag == Tag::big)
         return equal(*a.big, *b.big);
     return false;  // a small and a large magnitude never meet in normal form
