@@ -52,6 +52,9 @@ struct EngineLimits {
     // Tests: clear every unreachable slot one by one instead of giving back
     // whole pages, so that a variable wrongly taken for unreachable shows.
     bool clear_each_slot = false;
+    // Tests: collect after every large number made, so that a number freed
+    // while a term still holds it shows (it reads as zero afterwards).
+    bool collect_every_number = false;
 };
 
 // One goal list being proved: the goals, the base counter of the rule
@@ -337,8 +340,9 @@ private:
     // are given out.
     std::uint64_t m_unbound_from = 0;
     std::uint32_t m_epoch = 0;
-    std::vector<std::uint64_t> m_live_bits;  // collector: one bit per variable marked live
-    std::vector<std::uint64_t> m_live_list;  // collector: the variables marked, to clear the bits
+    LiveSet m_live;                          // collector: the variables marked live
+    std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
+    std::vector<const Node*> m_mark_nodes;
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;

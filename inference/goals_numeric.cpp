@@ -33,6 +33,10 @@ Term Engine::number_term(Num value) {
     } else {
         t.tag = Tag::big;
         t.big = m_bigs.add(std::move(value));
+        // Numbers long enough to fill memory between two collections
+        // bring the next one forward.
+        if (m_bigs.wants_sweep() || m_limits.collect_every_number)
+            m_next_collect = m_counter;
     }
     t.logo = m_logos.number_logo();
     return t;

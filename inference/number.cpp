@@ -73,13 +73,19 @@ Limbs add_mag(Mag a, Mag b) {
         std::swap(a, b);
     reserve_limbs(a.size + 1);
     Limbs r(a.size + 1);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < a.size; ++i) {
-        std::uint64_t s = std::uint64_t(a.data[i]) + (i < b.size ? b.data[i] : 0) + carry;
+    Limb* out = r.data();
+    std::uint32_t carry = 0;
+    for (std::size_t i = 0; i < b.size; ++i) {
+        std::uint32_t s = a.data[i] + b.data[i] + carry;  // below 2 * 10^9 + 1
         carry = s >= base;
-        r[i] = Limb(carry ? s - base : s);
+        out[i] = carry ? s - Limb(base) : s;
     }
-    r[a.size] = Limb(carry);
+    for (std::size_t i = b.size; i < a.size; ++i) {
+        std::uint32_t s = a.data[i] + carry;
+        carry = s >= base;
+        out[i] = carry ? s - Limb(base) : s;
+    }
+    out[a.size] = carry;
     return r;
 }
 
@@ -122,6 +128,21 @@ Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
     if (a.size < b.size)
         std::swap(a, b);
     reserve_limbs(a.size + b.size);
+    if (b.size == 1) {
+        // One limb: a single pass with the carry, straight into the result.
+        const std::uint64_t m = b.data[0];
+        Limbs r(a.size + 1);
+        Limb* out = r.data();
+        const Limb* in = a.data;
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < a.size; ++j) {
+            std::uint64_t t = m * in[j] + carry;
+            carry = t / base;
+            out[j] = Limb(t - carry * base);
+        }
+        out[a.size] = Limb(carry);
+        return r;
+    }
     constexpr std::size_t rows_per_carry = 16;
     std::vector<std::uint64_t> columns(a.size + b.size, 0);
     for (std::size_t i = 0; i < b.size; ++i) {

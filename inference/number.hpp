@@ -86,6 +86,8 @@ public:
     std::size_t digit_count() const;             // decimal digits of the magnitude, 1 for zero
     std::string magnitude_decimal() const;       // most significant first
     std::string to_text() const;                 // "-" when minus, then digits
+    // The bytes of memory the magnitude holds beyond the Num itself.
+    std::size_t limb_bytes() const { return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * 4 : 0; }
 
 private:
     friend struct NumOps;

@@ -17,6 +17,11 @@
 // variable sit above the counter (its number can come back into use); the
 // collector waits until the counter has passed it.
 
+//
+// The same marking finds the large numbers that live terms hold; the others
+// are freed (BigStore::sweep). Ground terms are walked for them only while
+// the runtime store holds any.
+
 #include <algorithm>
 
 #include "inference/engine.hpp"
@@ -31,36 +36,32 @@ void Engine::collect_slots() {
             make_above = true;
     if (make_above || !m_program) {
         m_next_collect = m_counter + m_limits.collection_step;
+        m_bigs.defer_sweep();
         return;
     }
     ++m_epoch;
+    const std::uint32_t epoch = m_epoch;
     std::size_t pages = static_cast<std::size_t>((top + SlotTable::page_slots - 1) / SlotTable::page_slots);
-    // The marks of the last collection are cleared through its list of live
-    // variables, so that a collection costs what is alive, not what was made.
-    for (std::uint64_t v : m_live_list)
-        m_live_bits[v / 64] &= ~(std::uint64_t(1) << (v % 64));
-    m_live_list.clear();
-    if (m_live_bits.size() < (top + 63) / 64)
-        m_live_bits.resize((top + 63) / 64, 0);
-    std::vector<std::uint64_t> vars;
-    std::vector<const Node*> nodes;
+    LiveSet& live_set = m_live;
+    live_set.clear();
+    std::vector<std::uint64_t>& vars = m_mark_vars;
+    std::vector<const Node*>& nodes = m_mark_nodes;
+    vars.clear();
+    nodes.clear();
+    const bool walk_ground = !m_bigs.empty();
+    std::uint64_t visited = 0;
 
     auto add_var = [&](std::uint64_t v) {
-        if (v >= top) {
-            return;
-        }
-        std::uint64_t bit = std::uint64_t(1) << (v % 64);
-        if (m_live_bits[v / 64] & bit)
-            return;
-        m_live_list.push_back(v);
-        m_live_bits[v / 64] |= bit;
-        vars.push_back(v);
+        if (v < top && live_set.insert(v))
+            vars.push_back(v);
     };
     auto add_term = [&](const Term& t) {
         if (t.tag == Tag::var)
             add_var(t.u);
-        else if (t.compound() && !t.node->ground)
+        else if (t.compound() && (walk_ground || !t.node->ground))
             nodes.push_back(t.node);
+        else if (t.tag == Tag::big)
+            BigStore::mark_live(t.big, epoch);
     };
     auto add_range = [&](std::uint64_t base, const VarNames* names) {
         if (!names)
@@ -69,8 +70,8 @@ void Engine::collect_slots() {
             add_var(base + i);
     };
     auto add_frames = [&](Frame* f) {
-        for (; f && f->epoch != m_epoch; f = f->parent) {
-            f->epoch = m_epoch;
+        for (; f && f->epoch != epoch; f = f->parent) {
+            f->epoch = epoch;
             if (f->count > 0)
                 add_range(f->base, f->goals[0].vars);
         }
@@ -97,6 +98,7 @@ void Engine::collect_slots() {
         add_term(t);
 
     while (!vars.empty() || !nodes.empty()) {
+        ++visited;
         if (!nodes.empty()) {
             const Node* n = nodes.back();
             nodes.pop_back();
@@ -110,30 +112,31 @@ void Engine::collect_slots() {
         if (s.tag != Tag::unbound)
             add_term(s);
     }
+    m_bigs.sweep(epoch);
 
     if (m_limits.clear_each_slot) {
         for (std::uint64_t v = 0; v < top; ++v)
-            if (!(m_live_bits[v / 64] & (std::uint64_t(1) << (v % 64))))
+            if (!live_set.contains(v))
                 m_slots[v] = Term{};
+        live_set.clear();
         m_next_collect = m_counter + m_limits.collection_step;
         return;
     }
-    std::sort(m_live_list.begin(), m_live_list.end());
-    std::size_t live = 0;
+    // Runs of pages without a live variable go back, read in number order.
+    std::uint64_t live = 0;
     std::size_t run_start = 0;
-    for (std::uint64_t v : m_live_list) {
-        std::size_t p = static_cast<std::size_t>(v / SlotTable::page_slots);
-        if (live > 0 && p + 1 == run_start)
-            continue;
+    live_set.for_each_live_page([&](std::size_t p) {
         m_slots.release_pages(run_start, p);
         run_start = p + 1;
         ++live;
-    }
+    });
     m_slots.release_pages(run_start, pages);
+    live_set.clear();
     // The next collection when as many new variables again have been made as
-    // are alive now, and never sooner than a fixed step.
+    // are alive now (and the terms walked count too), never sooner than a
+    // fixed step.
     std::uint64_t live_slots = live * SlotTable::page_slots;
-    m_next_collect = m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots);
+    m_next_collect = m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
 }
 
 }  // namespace inference

@@ -1,5 +1,10 @@
 #include "inference/term.hpp"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <type_traits>
+
 #include "platform/error.hpp"
 
 namespace inference {
@@ -12,40 +17,59 @@ const QuoteText* Heap::new_text(std::string_view text) {
     return q;
 }
 
+Heap::~Heap() {
+    for (Block& b : m_blocks)
+        munmap(b.data, b.size);
+}
+
+// The next block after the current one: the spare that follows when it is
+// large enough, else a new one put in its place (the spares stay after it).
 void Heap::next_block(std::size_t bytes) {
     std::size_t next = m_blocks.empty() ? 0 : m_current + 1;
     if (next < m_blocks.size() && m_blocks[next].size >= bytes) {
         m_current = next;
         m_used = 0;
+        m_blocks[next].dirty = true;
+        m_held += m_blocks[next].size;
         return;
     }
-    // A block too small for this request: the blocks after it are dropped.
-    while (m_blocks.size() > next) {
-        m_reserved -= m_blocks.back().size;
-        m_blocks.pop_back();
-    }
     std::size_t size = std::size_t(1) << 20;
-    if (!m_blocks.empty() && m_blocks.back().size * 2 <= (std::size_t(64) << 20))
-        size = std::max(size, m_blocks.back().size * 2);
+    if (next > 0 && m_blocks[next - 1].size * 2 <= (std::size_t(64) << 20))
+        size = std::max(size, m_blocks[next - 1].size * 2);
     if (size < bytes)
-        size = bytes;
-    if (m_reserved + size > m_limit)
+        size = (bytes + 4095) & ~std::size_t(4095);
+    if (m_held + size > m_limit)
         platform::raise(platform::error_stack_overflow);
-    m_blocks.push_back({std::make_unique<std::byte[]>(size), size});
-    m_reserved += size;
-    m_current = m_blocks.size() - 1;
+    // Fresh pages from the system read as zero; nothing is filled here.
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        platform::raise(platform::error_out_of_memory);
+    m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next), Block{static_cast<std::byte*>(p), size, true});
+    m_current = next;
     m_used = 0;
+    m_held += size;
 }
 
 void Heap::reset(Mark mark) {
     if (m_blocks.empty())
         return;
+    for (std::size_t i = mark.block + 1; i <= m_current && i < m_blocks.size(); ++i)
+        m_held -= m_blocks[i].size;
     m_current = mark.block;
     m_used = mark.used;
-    // Keep one spare block after the current one; free the rest.
-    while (m_blocks.size() > m_current + 2) {
-        m_reserved -= m_blocks.back().size;
-        m_blocks.pop_back();
+    release_spares();
+}
+
+// The blocks after the next one are offered back to the system: it takes
+// their pages when it runs short, and they read as they were (or as zero)
+// when this heap writes them again. The next block stays as it is.
+void Heap::release_spares() {
+    for (std::size_t i = m_current + 2; i < m_blocks.size(); ++i) {
+        Block& b = m_blocks[i];
+        if (!b.dirty)
+            break;  // the ones after it were offered back already
+        madvise(b.data, b.size, MADV_FREE);
+        b.dirty = false;
     }
 }
 
@@ -54,6 +78,43 @@ std::size_t Heap::bytes_in_use() const {
     for (std::size_t i = 0; i < m_current && i < m_blocks.size(); ++i)
         total += m_blocks[i].size;
     return total + m_used;
+}
+
+const Num* BigStore::add(Num value) {
+    static_assert(std::is_standard_layout_v<Entry>);
+    m_bytes += value.limb_bytes();
+    if (!m_free.empty()) {
+        Entry& e = m_items[m_free.back()];
+        m_free.pop_back();
+        e.num = std::move(value);
+        e.epoch = 0;
+        return &e.num;
+    }
+    m_items.push_back(Entry{std::move(value)});
+    return &m_items.back().num;
+}
+
+void BigStore::reset(std::size_t mark) {
+    while (m_items.size() > mark) {
+        m_bytes -= m_items.back().num.limb_bytes();
+        m_items.pop_back();
+    }
+    while (!m_free.empty() && m_free.back() >= mark)
+        m_free.pop_back();
+}
+
+std::size_t BigStore::sweep(std::uint32_t epoch) {
+    m_free.clear();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        Entry& e = m_items[i];
+        if (e.epoch == epoch)
+            continue;
+        m_bytes -= e.num.limb_bytes();
+        e.num = Num{};
+        m_free.push_back(i);
+    }
+    m_sweep_at = std::max(2 * m_bytes, m_bytes + sweep_step);
+    return m_bytes;
 }
 
 std::uint32_t NameTable::intern(std::string_view text) {

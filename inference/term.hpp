@@ -86,7 +86,10 @@ struct QuoteText {
 };
 
 // Bump allocator with marks. Blocks are never moved, so nodes keep their
-// addresses; reset() drops everything allocated after a mark.
+// addresses; reset() drops everything allocated after a mark. Blocks left
+// behind by a reset are kept for the next allocations (their pages are
+// offered back to the system, which takes them only when it needs them), so
+// a loop that builds and backtracks does not fault fresh pages in each time.
 class Heap {
 public:
     struct Mark {
@@ -94,6 +97,7 @@ public:
         std::size_t used = 0;
     };
     explicit Heap(std::size_t limit_bytes = std::size_t(4) << 30) : m_limit(limit_bytes) {}
+    ~Heap();
     Heap(const Heap&) = delete;
     Heap& operator=(const Heap&) = delete;
 
@@ -101,7 +105,7 @@ public:
         bytes = (bytes + 15) & ~std::size_t(15);
         if (m_blocks.empty() || m_used + bytes > m_blocks[m_current].size)
             next_block(bytes);
-        void* p = m_blocks[m_current].data.get() + m_used;
+        void* p = m_blocks[m_current].data + m_used;
         m_used += bytes;
         return p;
     }
@@ -119,37 +123,59 @@ public:
     void reset(Mark mark);
     void clear() { reset({0, 0}); }
     std::size_t bytes_in_use() const;
+    // The bytes of the blocks up to the current one: what the heap holds.
+    std::size_t bytes_held() const { return m_held; }
+    void set_limit(std::size_t limit_bytes) { m_limit = limit_bytes; }
 
 private:
     struct Block {
-        std::unique_ptr<std::byte[]> data;
+        std::byte* data = nullptr;
         std::size_t size = 0;
+        bool dirty = false;  // written since its pages were last offered back
     };
     void next_block(std::size_t bytes);
+    void release_spares();
 
     std::vector<Block> m_blocks;
     std::size_t m_current = 0;
     std::size_t m_used = 0;
     std::size_t m_limit;
-    std::size_t m_reserved = 0;
+    std::size_t m_held = 0;  // sizes of blocks [0, m_current]
 };
 
-// Large numbers of one heap's terms: kept in a deque (stable addresses) that is
-// cut back to a mark on backtracking.
+// Large numbers of one heap's terms, at stable addresses. The store is cut
+// back to a mark on backtracking; between, the collector frees the numbers
+// that no live term holds (sweep) and their entries are used again.
 class BigStore {
 public:
-    const Num* add(Num value) {
-        m_items.push_back(std::move(value));
-        return &m_items.back();
-    }
+    const Num* add(Num value);
     std::size_t mark() const { return m_items.size(); }
-    void reset(std::size_t mark) {
-        while (m_items.size() > mark)
-            m_items.pop_back();
+    void reset(std::size_t mark);
+
+    // Collector: marks the number `n` (of any store) live in collection `epoch`.
+    static void mark_live(const Num* n, std::uint32_t epoch) {
+        reinterpret_cast<const Entry*>(n)->epoch = epoch;
     }
+    // Frees every number not marked in `epoch`; returns the bytes still held.
+    std::size_t sweep(std::uint32_t epoch);
+    bool empty() const { return m_items.size() == m_free.size(); }
+    // The limb bytes the store holds, counted when numbers come and go.
+    std::size_t bytes() const { return m_bytes; }
+    // True once the store has grown by as much again as it held after the
+    // last sweep (and by a few megabytes at least).
+    bool wants_sweep() const { return m_bytes > m_sweep_at; }
+    void defer_sweep() { m_sweep_at = m_bytes + sweep_step; }
 
 private:
-    std::deque<Num> m_items;
+    struct Entry {
+        Num num;
+        mutable std::uint32_t epoch = 0;
+    };
+    static constexpr std::size_t sweep_step = std::size_t(8) << 20;
+    std::deque<Entry> m_items;
+    std::vector<std::size_t> m_free;  // indexes of freed entries, ascending
+    std::size_t m_bytes = 0;
+    std::size_t m_sweep_at = sweep_step;
 };
 
 // Names (of verbs and name values) interned to ids for the run of a search.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "../support/memory_console.hpp"
 #include "frontend/edit_messages.hpp"
 #include "frontend/parser.hpp"
@@ -101,6 +103,7 @@ TEST(CollectorStress, GoldenProgramsRunTheSameWithEverySlotCollection) {
         inference::EngineLimits stress;
         stress.collection_step = 1;
         stress.clear_each_slot = true;
+        stress.collect_every_number = true;
         Outcome collected = run(kb, input, stress);
         EXPECT_EQ(plain.answers, collected.answers) << entry.path();
         EXPECT_EQ(plain.output, collected.output) << entry.path();
@@ -146,6 +149,74 @@ $end_para
         Outcome collected = run(kb, "", stress);
         EXPECT_EQ(collected.answers, expected) << step;
         EXPECT_EQ(collected.error, plain.error) << step;
+    }
+}
+
+// Long numbers are freed by the collector once no live term holds them. The
+// ones that must stay: a list of them built on the way (held through list
+// cells), the accumulator of a loop, and numbers inside the ground claims of
+// a data file (the collector walks ground terms while long numbers exist).
+// Freed numbers read as zero, so a number freed too early changes a sum.
+TEST(CollectorStress, LongNumbersHeldByLiveTermsSurvive) {
+    fs::path dir = fs::temp_directory_path() / ("vorkel_bigs_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream data(dir / "big.dat");
+        data << "@big(pair(1000000000000000000000, [2000000000000000000000]))\n"
+                "@big(pair(3000000000000000000000, [4000000000000000000000]))\n";
+    }
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    Sources sources;
+    sources.texts[0] = R"($map !nums -> *{$number}
+$map !pair -> {pair({$number}, !nums)}
+$topic @grow({$number}, {$number}, !nums)
+$topic @total(!nums, {$number})
+$topic @big(!pair) -> "big.dat"
+$topic @both({$number})
+
+$para @grow
+$rule @grow(N, X, L) $if
+    { $lt(0, N) -> $mul(X, 1000000007, Y), $sub(N, 1, M), @grow(M, Y, T), !nums: L = [Y|T]
+    ; !nums: L = [] }.
+$end_para
+
+$para @total
+$rule @total([], 0).
+$rule @total([H|T], S) $if @total(T, S1), $add(S1, H, S).
+$end_para
+
+$para @both
+$rule @both(S) $if
+    @big(P), @grow(3, 1000000000000000000000, L), @total(L, S1),
+    !pair: P = pair(A, [B]), $add(S1, A, S2), $add(S2, B, S).
+$end_para
+)";
+    sources.texts[1] = "@grow(40, 1000000000000000000000, L), @total(L, S), @both(B).\n";
+    inference::KnowledgeBase kb;
+    bool compiled = compile(kb, sources, 0) && compile(kb, sources, 1);
+    Outcome plain;
+    std::vector<Outcome> stressed;
+    if (compiled) {
+        plain = run(kb, "", {});
+        for (std::uint64_t step : {1, 5}) {
+            inference::EngineLimits stress;
+            stress.collection_step = step;
+            stress.clear_each_slot = step == 1;
+            stress.collect_every_number = true;
+            stressed.push_back(run(kb, "", stress));
+        }
+    }
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    ASSERT_TRUE(compiled);
+    ASSERT_EQ(plain.error, -1);
+    ASSERT_EQ(plain.answers.size(), 2u);
+    // Every value is a long number well away from zero.
+    EXPECT_EQ(plain.answers[0].find("->0"), std::string::npos) << plain.answers[0];
+    for (const Outcome& o : stressed) {
+        EXPECT_EQ(o.answers, plain.answers);
+        EXPECT_EQ(o.error, plain.error);
     }
 }
 

@@ -169,11 +169,13 @@ using test_support::Outcome;
 constexpr std::size_t max_answers = 40;
 
 Outcome run_engine(inference::KnowledgeBase& kb) {
-    // Unreachable slots are cleared every few variables, so a variable that
-    // the collector wrongly takes for unreachable changes the results.
+    // Unreachable slots are cleared every few variables and the collector
+    // runs after every large number made, so a variable or a number that it
+    // wrongly takes for unreachable changes the results.
     inference::EngineLimits limits;
     limits.collection_step = 2;
     limits.clear_each_slot = true;
+    limits.collect_every_number = true;
     return test_support::run_engine(kb, max_answers, limits);
 }
 
