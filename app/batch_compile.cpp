@@ -1,5 +1,6 @@
 #include "app/batch_compile.hpp"
 
+#include <charconv>
 #include <cstdio>
 
 #include "frontend/parser.hpp"
@@ -62,11 +63,21 @@ std::string_view slot_name(Slot slot) { return slot == Slot::description ? "<des
 
 BatchArgs parse_batch_args(const Args& args) {
     BatchArgs parsed;
+    constexpr std::string_view memory = "--memory=";
     for (const std::string& arg : args) {
-        if (arg == "--log" && parsed.paths.empty())
+        if (arg == "--log" && parsed.paths.empty()) {
             parsed.log_events = true;
-        else
+        } else if (arg.starts_with(memory) && parsed.paths.empty()) {
+            std::string_view digits = std::string_view(arg).substr(memory.size());
+            std::size_t mb = 0;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), mb);
+            if (ec != std::errc{} || end != digits.data() + digits.size() || mb < 16 || mb > (std::size_t(1) << 20))
+                parsed.bad_option = true;
+            else
+                parsed.memory_mb = mb;
+        } else {
             parsed.paths.push_back(arg);
+        }
     }
     return parsed;
 }

@@ -30,13 +30,16 @@ enum class CompileOutput {
 
 struct BatchArgs {
     bool log_events = false;
+    std::size_t memory_mb = 0;  // --memory=MB: the engine's memory budget (0: its default)
+    bool bad_option = false;    // an option with a value that is not allowed
     std::vector<std::string> paths;
 };
 
 // "<description>" or "<question>".
 std::string_view slot_name(Slot slot);
 
-// A leading --log turns the Events lines on; every other argument is a path.
+// Leading options: --log turns the Events lines on; --memory=MB sets the
+// engine's memory budget in MiB (16 to 1048576). Every other argument is a path.
 BatchArgs parse_batch_args(const Args& args);
 
 // Reads one text; when it cannot, says so on stderr as "vorkel VERB: cannot

@@ -176,7 +176,8 @@ frontend::Key BatchConsole::read_key() {
 }
 
 // One line of stdin without its LF (and without a CR right before it); the
-// end of input ends the line.
+// end of input ends the line, and so does its max_line_bytes-th byte (the
+// rest of a longer line is the next line read).
 std::optional<std::string> BatchConsole::read_line() {
     flush();
     std::string line;
@@ -185,6 +186,8 @@ std::optional<std::string> BatchConsole::read_line() {
         return std::nullopt;
     while (c != EOF && c != '\n') {
         line += static_cast<char>(c);
+        if (line.size() >= max_line_bytes)
+            break;
         c = next_byte();
     }
     if (!line.empty() && line.back() == '\r')

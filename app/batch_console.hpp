@@ -40,6 +40,8 @@ public:
     frontend::CursorPos cursor() override { return m_cursor; }
     void set_cursor(frontend::CursorPos pos) override { m_cursor = pos; }
     frontend::Key read_key() override;
+    // The longest line a `get` reads from stdin.
+    static constexpr std::size_t max_line_bytes = std::size_t(1) << 20;
     std::optional<std::string> read_line() override;
     const std::atomic<bool>& user_break() override { return m_break.flag; }
     void log_event(std::string_view text) override;

@@ -17,7 +17,7 @@ namespace app {
 // break, exhausted memory).
 int check_verb(const Args& args) {
     BatchArgs parsed = parse_batch_args(args);
-    if (parsed.paths.empty() || parsed.paths.size() > 2) {
+    if (parsed.paths.empty() || parsed.paths.size() > 2 || parsed.bad_option || parsed.memory_mb) {
         std::fputs("usage: vorkel check [--log] DESCRIPTION [QUESTION]\n", stderr);
         return 2;
     }

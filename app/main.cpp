@@ -9,7 +9,7 @@ namespace {
 void usage(std::FILE* out) {
     std::fputs("usage: vorkel                          start the workbench\n"
                "       vorkel check [--log] DESCRIPTION [QUESTION]\n"
-               "       vorkel run [--log] DESCRIPTION QUESTION\n",
+               "       vorkel run [--log] [--memory=MB] DESCRIPTION QUESTION\n",
                out);
 }
 

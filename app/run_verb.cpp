@@ -1,4 +1,4 @@
-// vorkel run [--log] DESCRIPTION QUESTION: compiles both texts and runs the
+// vorkel run [--log] [--memory=MB] DESCRIPTION QUESTION: compiles both texts and runs the
 // search as the search mode does, with stdout as the search window: a pause
 // never waits, the question is not echoed, and there is no end prompt.
 
@@ -20,8 +20,8 @@ namespace app {
 // search that the trap ended (its message on stderr, no count text).
 int run_verb(const Args& args) {
     BatchArgs parsed = parse_batch_args(args);
-    if (parsed.paths.size() != 2) {
-        std::fputs("usage: vorkel run [--log] DESCRIPTION QUESTION\n", stderr);
+    if (parsed.paths.size() != 2 || parsed.bad_option) {
+        std::fputs("usage: vorkel run [--log] [--memory=MB] DESCRIPTION QUESTION\n", stderr);
         return 2;
     }
     std::optional<SourceText> description = read_source("run", parsed.paths[0]);
@@ -48,7 +48,9 @@ int run_verb(const Args& args) {
     }
     if (!error) {
         console.log_event("\n<search> mode!");
-        inference::Search search(kb, console, messages);
+        inference::EngineLimits limits;
+        limits.memory_budget = parsed.memory_mb << 20;
+        inference::Search search(kb, console, messages, limits);
         error = trap.run([&] {
             search.start();
             while (std::optional<std::string> line = search.next_answer()) {

@@ -22,7 +22,13 @@ Engine::Engine(KnowledgeBase& kb, frontend::Console& console, frontend::EditMess
       m_break(&console.user_break()),
       m_slots(limits.max_variables),
       m_heap(limits.max_heap_bytes),
-      m_runtime_compiler(m_heap, m_bigs, m_names, m_logos) {}
+      m_runtime_compiler(m_heap, m_bigs, m_names, m_logos) {
+    m_budget = m_limits.memory_budget ? m_limits.memory_budget : default_memory_budget();
+    m_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget));
+    m_store_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget));
+    m_heap.set_pressure_cue(&m_next_collect);
+    m_store_heap.set_pressure_cue(&m_next_collect);
+}
 
 Engine::~Engine() {
     while (!m_choices.empty())
@@ -81,6 +87,9 @@ void Engine::poll_break() {
 
 void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
     if (m_choices.size() >= m_limits.max_choice_points)
+        platform::raise(platform::error_stack_overflow);
+    if (m_choices.size() == m_choices.capacity() &&
+        memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
         platform::raise(platform::error_stack_overflow);
     ChoicePoint& cp = m_choices.emplace_back();
     cp.kind = kind;
@@ -152,7 +161,7 @@ void Engine::restore(const ChoicePoint& cp) {
             return true;
         poll_break();
         if (m_counter >= m_next_collect)
-            collect_slots();
+            maintain();
         if (!step(m_frame->goals[m_index]) && !backtrack())
             return false;
     }

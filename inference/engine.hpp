@@ -47,6 +47,9 @@ struct EngineLimits {
     std::size_t max_choice_points = std::size_t(1) << 23;
     std::size_t max_variables = std::size_t(1) << 30;  // address space only, filled as used
     std::size_t max_heap_bytes = std::size_t(3) << 30;
+    // Everything the engine allocates (terms, variable slots, long numbers,
+    // frames, choice points, work stacks), in bytes; 0: default_memory_budget().
+    std::size_t memory_budget = 0;
     // Variables made between two collections of unreachable slots, at least.
     std::uint64_t collection_step = std::uint64_t(1) << 18;
     // Tests: clear every unreachable slot one by one instead of giving back
@@ -56,6 +59,10 @@ struct EngineLimits {
     // while a term still holds it shows (it reads as zero afterwards).
     bool collect_every_number = false;
 };
+
+// A quarter of the physical memory, and no more than a quarter of the
+// address space the process may use; at least 64 MiB.
+std::size_t default_memory_budget();
 
 // One goal list being proved: the goals, the base counter of the rule
 // application they belong to, and where to go on when the list is done.
@@ -178,6 +185,11 @@ private:
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
+    // At the collection cue: a memory check, a collection when one is due
+    // or the budget is reached, and the end of the search (stack overflow
+    // or out of memory) when the memory in use stays above the budget.
+    void maintain();
+    std::size_t memory_in_use() const;
     bool occurs(std::uint64_t var, Term t);
     bool bind_checked(std::uint64_t var, Term value) {
         if (!value.compound() || value.node->ground) {
@@ -331,7 +343,12 @@ private:
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
     std::uint64_t m_peak = 0;       // highest counter since the innermost make began
-    std::uint64_t m_next_collect = 0;
+    std::uint64_t m_next_collect = 0;  // the counter that runs maintain(); 0 asks for a memory check
+    std::uint64_t m_collect_at = 0;    // the counter of the next collection
+    std::size_t m_budget = 0;
+    std::size_t m_slot_bytes = 0;      // slot memory at the last collection
+    std::uint64_t m_slot_counter = 0;  // the counter then
+    std::size_t m_frames_made = 0;
     // Bindings of variables below this number go on the trail: see
     // set_trail_boundary; every binding in the condition of a light if_else.
     std::uint64_t m_trail_below = 0;

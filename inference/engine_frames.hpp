@@ -12,8 +12,11 @@ inline Frame* Engine::new_frame() {
         platform::raise(platform::error_stack_overflow);
     ++m_live_frames;
     Frame* f = m_free_frames;
-    if (!f)
+    if (!f) {
+        if ((++m_frames_made & 0xffff) == 0)
+            m_next_collect = 0;  // look at the memory now and then
         return new Frame{};
+    }
     m_free_frames = f->parent;
     f->refs = 1;
     f->epoch = 0;

@@ -125,6 +125,8 @@ std::optional<std::string> read_line_by_keys(frontend::Console& console) {
             console.set_cursor(pos);
             continue;
         }
+        if (line.size() >= max_line_keys)
+            continue;
         char c = static_cast<char>(k.code);
         console.write(std::string_view(&c, 1));
         line.push_back(c);

@@ -36,7 +36,7 @@ Term Engine::number_term(Num value) {
         // Numbers long enough to fill memory between two collections
         // bring the next one forward.
         if (m_bigs.wants_sweep() || m_limits.collect_every_number)
-            m_next_collect = m_counter;
+            m_next_collect = m_collect_at = m_counter;
     }
     t.logo = m_logos.number_logo();
     return t;

@@ -22,6 +22,9 @@
 // are freed (BigStore::sweep). Ground terms are walked for them only while
 // the runtime store holds any.
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "inference/engine.hpp"
@@ -35,7 +38,7 @@ void Engine::collect_slots() {
         if (cp.watermark > cp.counter)
             make_above = true;
     if (make_above || !m_program) {
-        m_next_collect = m_counter + m_limits.collection_step;
+        m_next_collect = m_collect_at = m_counter + m_limits.collection_step;
         m_bigs.defer_sweep();
         return;
     }
@@ -119,7 +122,9 @@ void Engine::collect_slots() {
             if (!live_set.contains(v))
                 m_slots[v] = Term{};
         live_set.clear();
-        m_next_collect = m_counter + m_limits.collection_step;
+        m_next_collect = m_collect_at = m_counter + m_limits.collection_step;
+        m_slot_bytes = static_cast<std::size_t>(top) * sizeof(Term);
+        m_slot_counter = m_counter;
         return;
     }
     // Runs of pages without a live variable go back, read in number order.
@@ -136,7 +141,55 @@ void Engine::collect_slots() {
     // are alive now (and the terms walked count too), never sooner than a
     // fixed step.
     std::uint64_t live_slots = live * SlotTable::page_slots;
-    m_next_collect = m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
+    m_next_collect = m_collect_at =
+        m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
+    m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
+    m_slot_counter = m_counter;
+}
+
+std::size_t Engine::memory_in_use() const {
+    std::size_t slots = m_slot_bytes;
+    if (m_counter > m_slot_counter)
+        slots += static_cast<std::size_t>(m_counter - m_slot_counter) * sizeof(Term);
+    return m_heap.bytes_in_use() + m_store_heap.bytes_in_use() + m_bigs.bytes() + m_store_bigs.bytes() + slots +
+           m_frames_made * sizeof(Frame) + m_choices.capacity() * sizeof(ChoicePoint) +
+           m_trail.capacity() * sizeof(std::uint64_t) + m_pairs.capacity() * sizeof(m_pairs[0]) +
+           m_walk.capacity() * sizeof(Term) + m_head_pairs.capacity() * sizeof(HeadPair) +
+           m_copy_items.capacity() * sizeof(CopyItem) + m_make_store.capacity() * sizeof(Term) +
+           m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*);
+}
+
+void Engine::maintain() {
+    if (m_counter < m_collect_at && memory_in_use() <= m_budget) {
+        m_next_collect = m_collect_at;  // only a memory check was asked for
+        return;
+    }
+    collect_slots();
+    // What a collection leaves is alive; close to the budget, the proof ends
+    // rather than collect ever more often for ever less.
+    std::size_t in_use = memory_in_use();
+    if (in_use > m_budget - m_budget / 16) {
+        // Long numbers filling the memory are exhausted memory; anything
+        // else is a proof grown too deep.
+        platform::raise(m_bigs.bytes() > in_use / 2 ? platform::error_out_of_memory
+                                                    : platform::error_stack_overflow);
+    }
+    // New variables must not fill what the budget has left before the next look.
+    std::uint64_t room = (m_budget - in_use) / sizeof(Term) / 2;
+    m_collect_at = std::min(m_collect_at, m_counter + std::max<std::uint64_t>(room, 1024));
+    m_next_collect = m_collect_at;
+}
+
+std::size_t default_memory_budget() {
+    std::size_t budget = std::size_t(1) << 30;
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_size > 0)
+        budget = static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_size) / 4;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        budget = std::min(budget, static_cast<std::size_t>(limit.rlim_cur / 4));
+    return std::max(budget, std::size_t(64) << 20);
 }
 
 }  // namespace inference

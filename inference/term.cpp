@@ -26,7 +26,11 @@ Heap::~Heap() {
 // large enough, else a new one put in its place (the spares stay after it).
 void Heap::next_block(std::size_t bytes) {
     std::size_t next = m_blocks.empty() ? 0 : m_current + 1;
+    if (m_cue)
+        *m_cue = 0;
     if (next < m_blocks.size() && m_blocks[next].size >= bytes) {
+        if (m_held + m_blocks[next].size > m_limit)
+            platform::raise(platform::error_stack_overflow);
         m_current = next;
         m_used = 0;
         m_blocks[next].dirty = true;

@@ -126,6 +126,9 @@ public:
     // The bytes of the blocks up to the current one: what the heap holds.
     std::size_t bytes_held() const { return m_held; }
     void set_limit(std::size_t limit_bytes) { m_limit = limit_bytes; }
+    // Set to 0 whenever the heap takes another block: the engine's cue to
+    // look at its memory.
+    void set_pressure_cue(std::uint64_t* cue) { m_cue = cue; }
 
 private:
     struct Block {
@@ -141,6 +144,7 @@ private:
     std::size_t m_used = 0;
     std::size_t m_limit;
     std::size_t m_held = 0;  // sizes of blocks [0, m_current]
+    std::uint64_t* m_cue = nullptr;
 };
 
 // Large numbers of one heap's terms, at stable addresses. The store is cut

@@ -28,9 +28,17 @@ struct EditorSettings {
     friend bool operator==(const EditorSettings&, const EditorSettings&) = default;
 };
 
+// The engine's memory budget in MiB; 0 leaves it to the engine's default
+// (a fraction of the physical memory).
+struct EngineSettings {
+    std::uint32_t memory_mb = 0;
+    friend bool operator==(const EngineSettings&, const EngineSettings&) = default;
+};
+
 struct Settings {
     std::array<std::string, key_hint_count> key_hints;  // each at most 80 bytes
     EditorSettings editor;
+    EngineSettings engine;
 
     static Settings defaults();
     const std::string& key_hint(KeyHint hint) const { return key_hints[static_cast<std::size_t>(hint)]; }

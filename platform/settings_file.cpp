@@ -18,7 +18,7 @@ void put_block(std::string& out, char tag, std::string_view payload) {
     out.append(payload);
 }
 
-bool decode_editor(std::string_view payload, EditorSettings& editor) {
+bool decode_editor(std::string_view payload, EditorSettings& editor, EngineSettings& engine) {
     if (payload.size() < 3)
         return false;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(payload[i]); };
@@ -27,6 +27,10 @@ bool decode_editor(std::string_view payload, EditorSettings& editor) {
     editor.insert_mode = byte(0) == 1;
     editor.auto_indent = byte(1) == 1;
     editor.tab_width = byte(2);
+    // An older file ends here and keeps the engine's default.
+    if (payload.size() >= 7)
+        engine.memory_mb = std::uint32_t(byte(3)) | std::uint32_t(byte(4)) << 8 | std::uint32_t(byte(5)) << 16 |
+                           std::uint32_t(byte(6)) << 24;
     return true;
 }
 
@@ -62,6 +66,8 @@ std::string encode_settings(const Settings& settings) {
     editor += static_cast<char>(settings.editor.insert_mode ? 1 : 0);
     editor += static_cast<char>(settings.editor.auto_indent ? 1 : 0);
     editor += static_cast<char>(settings.editor.tab_width);
+    for (int shift = 0; shift < 32; shift += 8)
+        editor += static_cast<char>((settings.engine.memory_mb >> shift) & 0xff);
     put_block(out, tag_editor, editor);
     std::string hints;
     for (const std::string& text : settings.key_hints) {
@@ -102,7 +108,7 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
         at += length;
         if (tag == tag_end)
             break;
-        if (tag == tag_editor && !decode_editor(payload, settings.editor))
+        if (tag == tag_editor && !decode_editor(payload, settings.editor, settings.engine))
             return fail(SettingsProblem::damaged);
         if (tag == tag_hints) {
             if (!decode_hints(payload, settings))

@@ -3,7 +3,9 @@
 //   the 15-byte signature "Vorkel config 1",
 //   then blocks, each a tag byte, a 16-bit length (low byte first) and that
 //   many bytes:
-//     'E' editor settings: insert mode, auto indent (0 or 1), tab width (1-16);
+//     'E' editor settings: insert mode, auto indent (0 or 1), tab width (1-16),
+//         then the engine's memory budget in MiB (32 bits, low byte first;
+//         0 = the default), which files written before it lack;
 //     'H' the fourteen key-hint texts, 81 bytes each: a length byte (0-80)
 //         and 80 bytes of text padded with blanks;
 //     'Z' the end (length 0).

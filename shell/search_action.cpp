@@ -1,5 +1,7 @@
 #include "shell/search_action.hpp"
 
+#include <algorithm>
+
 #include "inference/search.hpp"
 #include "presentation/search_mode.hpp"
 
@@ -11,11 +13,17 @@ namespace {
 // `put`, the cue line of `pause` and `no_pause` go to the search window).
 class EngineAnswers : public presentation::AnswerStream {
 public:
-    explicit EngineAnswers(WorkbenchContext& ctx) : m_search(ctx.kb, ctx.console, ctx.messages) {}
+    explicit EngineAnswers(WorkbenchContext& ctx) : m_search(ctx.kb, ctx.console, ctx.messages, limits(ctx)) {}
     bool start() { return m_search.start(); }
     std::optional<std::string> next_answer() override { return m_search.next_answer(); }
 
 private:
+    static inference::EngineLimits limits(WorkbenchContext& ctx) {
+        inference::EngineLimits limits;
+        std::uint32_t mb = ctx.session.desktop.settings().engine.memory_mb;
+        limits.memory_budget = mb == 0 ? 0 : std::size_t(std::max<std::uint32_t>(mb, 16)) << 20;
+        return limits;
+    }
     inference::Search m_search;
 };
 

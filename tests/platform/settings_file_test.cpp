@@ -15,6 +15,7 @@ Settings edited() {
     s.key_hints[13] = std::string(80, 'z');
     s.key_hints[0] = "";
     s.editor = {false, true, 4};
+    s.engine.memory_mb = 70000;  // needs three bytes
     return s;
 }
 
@@ -38,12 +39,25 @@ TEST(SettingsFile, DefaultsHaveFourteenTextsThatFit) {
 TEST(SettingsFile, RoundTrip) {
     std::string bytes = encode_settings(edited());
     EXPECT_EQ(bytes.substr(0, 15), "Vorkel config 1");
-    // Signature, the editor block (3 + 3), the hints (3 + 14 * 81), the end (3).
-    EXPECT_EQ(bytes.size(), 15u + 6 + 3 + 14 * 81 + 3);
+    // Signature, the editor block (3 + 3 + 4), the hints (3 + 14 * 81), the end (3).
+    EXPECT_EQ(bytes.size(), 15u + 10 + 3 + 14 * 81 + 3);
     auto back = decode_settings(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, edited());
     EXPECT_EQ(decode_settings(encode_settings(Settings::defaults())), Settings::defaults());
+}
+
+// A file written before the engine's budget was kept has a three-byte
+// editor block: it loads, with the engine's default.
+TEST(SettingsFile, AnOlderEditorBlockLoadsWithTheEngineDefault) {
+    Settings s = edited();
+    std::string bytes = encode_settings(s);
+    std::string old = bytes.substr(0, 15) + std::string{'E', 3, 0} + bytes.substr(15 + 3, 3) + bytes.substr(15 + 10);
+    auto back = decode_settings(old);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->engine.memory_mb, 0u);
+    EXPECT_EQ(back->editor, s.editor);
+    EXPECT_EQ(back->key_hints, s.key_hints);
 }
 
 TEST(SettingsFile, RejectsAWrongSignature) {
@@ -72,7 +86,7 @@ TEST(SettingsFile, RejectsEveryTruncation) {
 TEST(SettingsFile, DamagedBlocksAndUnknownBlocks) {
     std::string bytes = encode_settings(Settings::defaults());
     std::string bad_length = bytes;
-    bad_length[15 + 6 + 3] = static_cast<char>(81);  // first hint length byte
+    bad_length[15 + 10 + 3] = static_cast<char>(81);  // first hint length byte
     SettingsProblem problem = SettingsProblem::missing;
     EXPECT_FALSE(decode_settings(bad_length, &problem));
     EXPECT_EQ(problem, SettingsProblem::damaged);
