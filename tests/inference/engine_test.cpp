@@ -194,6 +194,38 @@ TEST(Engine, RecursionPastTheLimitIsAStackOverflow) {
     EXPECT_EQ(search(kb, console, limits).error, platform::error_stack_overflow);
 }
 
+// Whatever grows (a list held by every frame, a deeper term, open
+// alternatives, long numbers), the search ends when the memory budget is
+// reached, well before the other limits.
+TEST(Engine, RunawayProofsEndAtTheMemoryBudget) {
+    struct Case {
+        const char* description;
+        const char* question;
+        int error;
+    };
+    const Case cases[] = {
+        {"$map !list -> *{$name}\n$topic @grow(!list)\n$para @grow\n"
+         "$rule @grow(L) $if @grow([a|L]).\n$end_para\n",
+         "@grow([]).", platform::error_stack_overflow},
+        {"$topic @d({$number}, {$term})\n$para @d\n"
+         "$rule @d(N, T) $if $add(N, 1, M), @d(M, f(T)).\n$end_para\n",
+         "@d(0, x).", platform::error_stack_overflow},
+        {"$topic @p({$term})\n$para @p\n$rule @p(X) $if @p(X), $yes.\n$rule @p(x).\n$end_para\n",
+         "@p(Y).", platform::error_stack_overflow},
+        {"$map !nums -> *{$number}\n$topic @g({$number}, !nums)\n$para @g\n"
+         "$rule @g(X, L) $if $mul(X, 1000000007, Y), @g(Y, [Y|L]).\n$end_para\n",
+         "@g(1, []).", platform::error_out_of_memory},
+    };
+    for (const Case& c : cases) {
+        inference::KnowledgeBase kb;
+        compile(kb, c.description, c.question);
+        inference::EngineLimits limits;
+        limits.memory_budget = std::size_t(48) << 20;
+        test_support::MemoryConsole console;
+        EXPECT_EQ(search(kb, console, limits).error, c.error) << c.question;
+    }
+}
+
 TEST(Engine, LongListsAreBuiltCopiedComparedAndPrintedWithoutRecursion) {
     inference::KnowledgeBase kb;
     compile(kb,
@@ -269,6 +301,16 @@ TEST(LineInput, EchoesKeysAndHonoursBackspace) {
     EXPECT_EQ(console.cells.substr(0, 4), "ac .");
     EXPECT_EQ(console.output.back(), '\n');
     EXPECT_EQ(console.keys.size(), 1u);            // the z is left for the next read
+}
+
+TEST(LineInput, KeysBeyondTheFieldWidthAreNotTaken) {
+    test_support::MemoryConsole console;
+    for (std::size_t i = 0; i < inference::max_line_keys + 10; ++i)
+        console.keys.push_back(key('x'));
+    console.keys.push_back(key(13));
+    EXPECT_EQ(inference::read_line_by_keys(console), std::string(inference::max_line_keys, 'x'));
+    EXPECT_TRUE(console.keys.empty());
+    EXPECT_EQ(console.output, std::string(inference::max_line_keys, 'x') + "\n");  // no echo beyond
 }
 
 TEST(LineInput, AnExtendedKeyEndsTheLineAndIsDropped) {
