@@ -13,9 +13,14 @@ declare -A expected=(
   [count]="done"
   [bigfib]="fib(5000,digits(1045),last10(4382863125))"
   [fact]="fact(1000,digits(2568),digit_sum(10539))"
+  [fact_big]="done"
+  [fib_big]="done"
+  [count_long]="done"
+  [nrev_long]="done"
+  [nrev_short]="done"
 )
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact)
+[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact fact_big fib_big count_long nrev_long nrev_short)
 
 failed=0
 for name in "${names[@]}"; do

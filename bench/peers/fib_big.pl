@@ -1,0 +1,6 @@
+/* fib(100000) alone, iteratively.  Run: swipl -q -g main -t halt fib_big.pl */
+fib_loop(K, A, B, F) :-
+    (   0 < K -> C is A + B, J is K - 1, fib_loop(J, B, C, F)
+    ;   F = A
+    ).
+main :- fib_loop(100000, 0, 1, F), F > 0, write(done), nl.
