@@ -78,6 +78,18 @@ public:
             }
         }
     }
+    // Calls f(v) for every marked number, in ascending order.
+    template <typename F>
+    void for_each(F&& f) const {
+        for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+            const std::uint64_t* words = m_chunks[c].get();
+            if (!words)
+                continue;
+            for (std::size_t w = 0; w < chunk_words; ++w)
+                for (std::uint64_t bits = words[w]; bits; bits &= bits - 1)
+                    f(std::uint64_t(c) * chunk_bits + w * 64 + std::uint64_t(__builtin_ctzll(bits)));
+        }
+    }
     // Drops every mark and the chunks that held them.
     void clear() { m_chunks.clear(); }
 

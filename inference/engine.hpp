@@ -35,6 +35,7 @@
 #include "frontend/edit_messages.hpp"
 #include "inference/bindings.hpp"
 #include "inference/compiled_rules.hpp"
+#include "inference/heap_collector.hpp"
 #include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/term.hpp"
@@ -358,6 +359,8 @@ private:
     std::uint64_t m_unbound_from = 0;
     std::uint32_t m_epoch = 0;
     LiveSet m_live;                          // collector: the variables marked live
+    HeapCompactor m_compactor;               // collector: the heap above the newest choice point
+    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
     std::vector<const Node*> m_mark_nodes;
 

@@ -53,18 +53,34 @@ void Engine::collect_slots() {
     nodes.clear();
     const bool walk_ground = !m_bigs.empty();
     std::uint64_t visited = 0;
+    // The heap above the newest choice point is compacted when it has grown
+    // enough (tests: every time). Programs with `get` keep it: the renaming
+    // table may name variables above the counter whose slots are not walked.
+    HeapCompactor& compactor = m_compactor;
+    if (!m_uses_get && (m_limits.clear_each_slot || m_heap.bytes_in_use() >= m_compact_at))
+        compactor.begin(m_heap, m_choices.empty() ? Heap::Mark{} : m_choices.back().heap);
+    const bool compacting = compactor.active();
 
     auto add_var = [&](std::uint64_t v) {
         if (v < top && live_set.insert(v))
             vars.push_back(v);
     };
     auto add_term = [&](const Term& t) {
-        if (t.tag == Tag::var)
+        if (t.tag == Tag::var) {
             add_var(t.u);
-        else if (t.compound() && (walk_ground || !t.node->ground))
-            nodes.push_back(t.node);
-        else if (t.tag == Tag::big)
+        } else if (t.compound()) {
+            // A node above the mark is walked once, ground or not: it moves.
+            if (compacting && compactor.above(t.node)) {
+                if (compactor.mark(t))
+                    nodes.push_back(t.node);
+            } else if (walk_ground || !t.node->ground) {
+                nodes.push_back(t.node);
+            }
+        } else if (t.tag == Tag::big) {
             BigStore::mark_live(t.big, epoch);
+        } else if (t.tag == Tag::quote && compacting) {
+            compactor.mark(t);
+        }
     };
     auto add_range = [&](std::uint64_t base, const VarNames* names) {
         if (!names)
@@ -116,6 +132,17 @@ void Engine::collect_slots() {
             add_term(s);
     }
     m_bigs.sweep(epoch);
+    if (compacting) {
+        compactor.plan();
+        live_set.for_each([&](std::uint64_t v) {
+            Term& s = m_slots[v];
+            if (s.tag != Tag::unbound)
+                compactor.forward(s);
+        });
+        compactor.move();
+        std::size_t in_use = m_heap.bytes_in_use();
+        m_compact_at = in_use + std::max(std::size_t(16) << 20, in_use / 2);
+    }
 
     if (m_limits.clear_each_slot) {
         for (std::uint64_t v = 0; v < top; ++v)
@@ -160,7 +187,8 @@ std::size_t Engine::memory_in_use() const {
 }
 
 void Engine::maintain() {
-    if (m_counter < m_collect_at && memory_in_use() <= m_budget) {
+    if (m_counter < m_collect_at && memory_in_use() <= m_budget &&
+        (m_uses_get || m_heap.bytes_in_use() < m_compact_at)) {
         m_next_collect = m_collect_at;  // only a memory check was asked for
         return;
     }

@@ -77,6 +77,17 @@ void Heap::release_spares() {
     }
 }
 
+std::vector<Heap::Span> Heap::spans_from(Mark from) const {
+    std::vector<Span> spans;
+    if (m_blocks.empty())
+        return spans;
+    for (std::size_t i = from.block; i <= m_current; ++i) {
+        const Block& b = m_blocks[i];
+        spans.push_back({b.data, i == from.block ? from.used : 0, i == m_current ? m_used : b.size, b.size});
+    }
+    return spans;
+}
+
 std::size_t Heap::bytes_in_use() const {
     std::size_t total = 0;
     for (std::size_t i = 0; i < m_current && i < m_blocks.size(); ++i)

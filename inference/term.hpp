@@ -130,6 +130,17 @@ public:
     // look at its memory.
     void set_pressure_cue(std::uint64_t* cue) { m_cue = cue; }
 
+    // For the collector (heap_collector.hpp): the blocks from `from` to the
+    // top, in allocation order, each with the part in use. Once it has slid
+    // the live nodes down, reset() moves the top down after them.
+    struct Span {
+        std::byte* block = nullptr;  // the block's first byte
+        std::size_t begin = 0;       // the part in use: [begin, end)
+        std::size_t end = 0;
+        std::size_t size = 0;        // the block's size
+    };
+    std::vector<Span> spans_from(Mark from) const;
+
 private:
     struct Block {
         std::byte* data = nullptr;

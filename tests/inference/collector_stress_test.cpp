@@ -220,4 +220,53 @@ $end_para
     }
 }
 
+// A deterministic loop that builds a list of a thousand cells at every step
+// and drops it: some 200 MB of cells in all, under a budget of 48 MB. Only
+// a heap whose dead cells are given back during the loop (no backtracking
+// happens) gets to the end; the sums show that the live list survived each
+// compaction, also when one runs at every collection.
+TEST(CollectorStress, DeterministicLoopsGiveBackTheCellsTheyDrop) {
+    Sources sources;
+    sources.texts[0] = R"($map !nums -> *{$number}
+$topic @range({$number}, {$number}, !nums)
+$topic @total(!nums, {$number})
+$topic @loop({$number}, !nums, {$number}, {$number})
+
+$para @range
+$rule @range(K, N, L) $if
+    { $lt(N, K) -> !nums: L = [] ; $add(K, 1, K1), !nums: L = [K|T], @range(K1, N, T) }.
+$end_para
+
+$para @total
+$rule @total([], 0).
+$rule @total([H|T], S) $if @total(T, S1), $add(S1, H, S).
+$end_para
+
+$para @loop
+$rule @loop(I, Keep, Acc, R) $if
+    { $lt(0, I) -> @range(1, 1000, L), @total(L, S), $add(Acc, S, Acc1), $sub(I, 1, J), @loop(J, Keep, Acc1, R)
+    ; @total(Keep, T), $add(Acc, T, R) }.
+$end_para
+)";
+    sources.texts[1] = "@range(1, 100, K), @loop(4000, K, 0, R).\n";
+    inference::KnowledgeBase kb;
+    ASSERT_TRUE(compile(kb, sources, 0));
+    ASSERT_TRUE(compile(kb, sources, 1));
+    inference::EngineLimits budget;
+    budget.memory_budget = std::size_t(48) << 20;
+    Outcome plain = run(kb, "", budget);
+    ASSERT_EQ(plain.error, -1);
+    ASSERT_EQ(plain.answers.size(), 1u);
+    // 4000 sums of 1..1000 and one of 1..100.
+    EXPECT_NE(plain.answers[0].find("R->2002005050"), std::string::npos) << plain.answers[0];
+    sources.texts[1] = "@range(1, 100, K), @loop(5, K, 0, R).\n";
+    ASSERT_TRUE(compile(kb, sources, 1));
+    inference::EngineLimits stress;
+    stress.collection_step = 256;
+    stress.clear_each_slot = true;
+    Outcome collected = run(kb, "", stress);
+    ASSERT_EQ(collected.answers.size(), 1u);
+    EXPECT_NE(collected.answers[0].find("R->2507550"), std::string::npos) << collected.answers[0];
+}
+
 }  // namespace

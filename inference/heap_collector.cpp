@@ -1,0 +1,140 @@
+#include "inference/heap_collector.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace inference {
+
+namespace {
+
+constexpr std::size_t granule = 16;
+
+std::size_t words_for(std::size_t bytes) { return (bytes / granule + 63) / 64; }
+
+}  // namespace
+
+void HeapCompactor::begin(Heap& heap, Heap::Mark from) {
+    m_heap = &heap;
+    m_from = from;
+    std::vector<Heap::Span> spans = heap.spans_from(from);
+    m_spans.resize(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        Span& s = m_spans[i];
+        s.heap = spans[i];
+        s.index = from.block + i;
+        s.live.assign(words_for(s.heap.end), 0);
+        s.text.assign(words_for(s.heap.end), 0);
+        s.rank.clear();
+        s.to.clear();
+    }
+    m_by_address.resize(m_spans.size());
+    for (std::size_t i = 0; i < m_spans.size(); ++i)
+        m_by_address[i] = i;
+    std::sort(m_by_address.begin(), m_by_address.end(),
+              [&](std::size_t a, std::size_t b) { return m_spans[a].heap.block < m_spans[b].heap.block; });
+}
+
+int HeapCompactor::find(const void* p) const {
+    auto* b = static_cast<const std::byte*>(p);
+    std::size_t lo = 0, hi = m_by_address.size();
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (m_spans[m_by_address[mid]].heap.block <= b)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
+        return -1;
+    std::size_t i = m_by_address[lo - 1];
+    const Heap::Span& s = m_spans[i].heap;
+    if (b < s.block + s.begin || b >= s.block + s.end)
+        return -1;
+    return static_cast<int>(i);
+}
+
+bool HeapCompactor::mark_object(const void* p, bool is_text) {
+    int i = find(p);
+    if (i < 0)
+        return false;
+    Span& s = m_spans[static_cast<std::size_t>(i)];
+    std::size_t g = static_cast<std::size_t>(static_cast<const std::byte*>(p) - s.heap.block) / granule;
+    std::uint64_t bit = std::uint64_t(1) << (g % 64);
+    if (s.live[g / 64] & bit)
+        return false;
+    s.live[g / 64] |= bit;
+    if (is_text)
+        s.text[g / 64] |= bit;
+    return !is_text;
+}
+
+std::size_t HeapCompactor::object_size(const std::byte* p, bool is_text) const {
+    std::size_t bytes = is_text ? sizeof(QuoteText) + reinterpret_cast<const QuoteText*>(p)->size
+                                : sizeof(Node) + sizeof(Term) * reinterpret_cast<const Node*>(p)->arity;
+    return (bytes + granule - 1) & ~(granule - 1);
+}
+
+// Calls f(address, is_text) for the marked objects of a span in address order.
+template <typename F>
+void HeapCompactor::for_each_object(const Span& s, F&& f) const {
+    for (std::size_t w = 0; w < s.live.size(); ++w) {
+        std::uint64_t bits = s.live[w];
+        while (bits) {
+            int k = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            std::uint64_t bit = std::uint64_t(1) << k;
+            f(s.heap.block + (w * 64 + static_cast<std::size_t>(k)) * granule, (s.text[w] & bit) != 0);
+        }
+    }
+}
+
+void HeapCompactor::plan() {
+    // The objects keep their order; one that does not fit in what is left
+    // of a block goes to the start of the next (never past its own place).
+    std::size_t dest = 0;
+    std::size_t used = m_from.used;
+    m_kept = 0;
+    for (Span& s : m_spans) {
+        s.rank.resize(s.live.size());
+        std::uint32_t count = 0;
+        for (std::size_t w = 0; w < s.live.size(); ++w) {
+            s.rank[w] = count;
+            count += static_cast<std::uint32_t>(__builtin_popcountll(s.live[w]));
+        }
+        s.to.clear();
+        s.to.reserve(count);
+        for_each_object(s, [&](const std::byte* p, bool is_text) {
+            std::size_t size = object_size(p, is_text);
+            if (used + size > m_spans[dest].heap.size) {
+                ++dest;
+                used = 0;
+            }
+            s.to.push_back(m_spans[dest].heap.block + used);
+            used += size;
+            m_kept += size;
+        });
+    }
+    m_top = {m_spans.empty() ? m_from.block : m_spans[dest].index, used};
+}
+
+void HeapCompactor::move() {
+    for (Span& s : m_spans) {
+        std::size_t rank = 0;
+        for_each_object(s, [&](std::byte* p, bool is_text) {
+            std::size_t size = object_size(p, is_text);
+            if (!is_text) {
+                auto* n = reinterpret_cast<Node*>(p);
+                for (std::uint32_t a = 0; a < n->arity; ++a)
+                    forward(n->args()[a]);
+            }
+            std::byte* to = s.to[rank++];
+            if (to != p)
+                std::memmove(to, p, size);
+        });
+    }
+    if (!m_spans.empty())
+        m_heap->reset(m_top);
+    m_heap = nullptr;
+}
+
+}  // namespace inference

@@ -1,0 +1,86 @@
+#pragma once
+// Compaction of the heap above the newest choice point. Nothing below that
+// mark can point above it (a node only holds terms older than itself, and a
+// binding lives in the slot of its variable), so the nodes and texts above it
+// that the live variables reach are all that must stay: they are marked
+// while the collector walks the live terms, slid down in allocation order,
+// and every pointer to them (in the slots of live variables and in the
+// moved nodes themselves) is changed to their new place. Backtracking to the
+// choice point still resets the heap to its mark.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "inference/term.hpp"
+
+namespace inference {
+
+class HeapCompactor {
+public:
+    // Starts a collection of `heap` above `from`.
+    void begin(Heap& heap, Heap::Mark from);
+    bool active() const { return m_heap != nullptr; }
+
+    // Marks the node or text `t` points to when it lies above the mark;
+    // true when the node is new to this collection and lies above it (its
+    // arguments are then to be walked). Other terms are left alone.
+    bool mark(const Term& t) {
+        if (t.compound())
+            return mark_object(t.node, false);
+        if (t.tag == Tag::quote)
+            mark_object(t.text, true);
+        return false;
+    }
+    // Whether a node lies above the mark (the walk must visit it even when
+    // it is ground: it moves).
+    bool above(const void* p) const { return find(p) >= 0; }
+
+    // Works out where every marked object goes; the pointers are rewritten
+    // by forward(), then move() slides the objects and lowers the heap top.
+    void plan();
+    void forward(Term& t) const {
+        if (t.compound())
+            forward_pointer(t.node);
+        else if (t.tag == Tag::quote)
+            forward_pointer(t.text);
+    }
+    // Rewrites the arguments of every marked node, then moves the objects.
+    void move();
+    // Bytes kept above the mark by the last collection.
+    std::size_t kept_bytes() const { return m_kept; }
+
+private:
+    struct Span {
+        Heap::Span heap;
+        std::size_t index = 0;            // the block's place in allocation order
+        std::vector<std::uint64_t> live;  // one bit per 16 bytes: a marked object starts here
+        std::vector<std::uint64_t> text;  // ... and it is a text
+        std::vector<std::uint32_t> rank;  // marked objects before each word
+        std::vector<std::byte*> to;       // new places, in rank order
+    };
+    int find(const void* p) const;
+    bool mark_object(const void* p, bool is_text);
+    std::size_t object_size(const std::byte* p, bool is_text) const;
+    template <typename F>
+    void for_each_object(const Span& s, F&& f) const;
+    template <typename T>
+    void forward_pointer(const T*& p) const {
+        int i = find(p);
+        if (i < 0)
+            return;
+        const Span& s = m_spans[static_cast<std::size_t>(i)];
+        std::size_t g = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(p) - s.heap.block) / 16;
+        std::uint64_t below = s.live[g / 64] & ((std::uint64_t(1) << (g % 64)) - 1);
+        p = reinterpret_cast<const T*>(s.to[s.rank[g / 64] + static_cast<std::size_t>(__builtin_popcountll(below))]);
+    }
+
+    Heap* m_heap = nullptr;
+    Heap::Mark m_from;
+    std::vector<Span> m_spans;          // in allocation order
+    std::vector<std::size_t> m_by_address;  // span indexes sorted by block address
+    Heap::Mark m_top;                   // where the top goes after the move
+    std::size_t m_kept = 0;
+};
+
+}  // namespace inference
