@@ -24,7 +24,6 @@ void HeapCompactor::begin(Heap& heap, Heap::Mark from) {
         s.index = from.block + i;
         s.live.assign(words_for(s.heap.end), 0);
         s.text.assign(words_for(s.heap.end), 0);
-        s.rank.clear();
         s.to.clear();
     }
     m_by_address.resize(m_spans.size());
@@ -88,53 +87,87 @@ void HeapCompactor::for_each_object(const Span& s, F&& f) const {
     }
 }
 
-void HeapCompactor::plan() {
-    // The objects keep their order; one that does not fit in what is left
-    // of a block goes to the start of the next (never past its own place).
+// The objects keep their order; one that does not fit in what is left of
+// a block goes to the start of the next (never past its own place).
+template <typename F>
+void HeapCompactor::for_each_move(F&& f) {
     std::size_t dest = 0;
     std::size_t used = m_from.used;
-    m_kept = 0;
-    for (Span& s : m_spans) {
-        s.rank.resize(s.live.size());
-        std::uint32_t count = 0;
-        for (std::size_t w = 0; w < s.live.size(); ++w) {
-            s.rank[w] = count;
-            count += static_cast<std::uint32_t>(__builtin_popcountll(s.live[w]));
-        }
-        s.to.clear();
-        s.to.reserve(count);
-        for_each_object(s, [&](const std::byte* p, bool is_text) {
+    for (Span& s : m_spans)
+        for_each_object(s, [&](std::byte* p, bool is_text) {
             std::size_t size = object_size(p, is_text);
+            bool jumped = false;
             if (used + size > m_spans[dest].heap.size) {
                 ++dest;
                 used = 0;
+                jumped = true;
             }
-            s.to.push_back(m_spans[dest].heap.block + used);
+            f(s, p, is_text, size, m_spans[dest].heap.block + used, jumped);
             used += size;
-            m_kept += size;
         });
-    }
     m_top = {m_spans.empty() ? m_from.block : m_spans[dest].index, used};
 }
 
-void HeapCompactor::move() {
+void HeapCompactor::plan() {
+    m_kept = 0;
     for (Span& s : m_spans) {
-        std::size_t rank = 0;
-        for_each_object(s, [&](std::byte* p, bool is_text) {
-            std::size_t size = object_size(p, is_text);
-            if (!is_text) {
-                auto* n = reinterpret_cast<Node*>(p);
-                for (std::uint32_t a = 0; a < n->arity; ++a)
-                    forward(n->args()[a]);
-            }
-            std::byte* to = s.to[rank++];
-            if (to != p)
-                std::memmove(to, p, size);
-        });
+        s.to.assign(s.live.size(), nullptr);
+        s.jump.assign(s.live.size(), 64);
+        s.jump_to.assign(s.live.size(), nullptr);
     }
+    for_each_move([&](Span& s, std::byte* p, bool, std::size_t size, std::byte* to, bool jumped) {
+        std::size_t g = static_cast<std::size_t>(p - s.heap.block) / granule;
+        std::size_t w = g / 64;
+        if (!s.to[w]) {
+            s.to[w] = to;
+        } else if (jumped) {
+            s.jump[w] = static_cast<std::uint8_t>(g % 64);
+            s.jump_to[w] = to;
+        }
+        m_kept += size;
+    });
+}
+
+std::byte* HeapCompactor::new_place(const Span& s, const std::byte* p) const {
+    std::size_t g = static_cast<std::size_t>(p - s.heap.block) / granule;
+    std::size_t w = g / 64;
+    std::size_t k = g % 64;
+    std::size_t from = 0;
+    std::byte* to = s.to[w];
+    if (s.jump[w] <= k) {
+        from = s.jump[w];
+        to = s.jump_to[w];
+    }
+    // The objects before it in its word, from the first (or the jump) on.
+    std::uint64_t bits = s.live[w] & ~((std::uint64_t(1) << from) - 1) & ((std::uint64_t(1) << k) - 1);
+    for (; bits; bits &= bits - 1) {
+        auto b = static_cast<std::size_t>(__builtin_ctzll(bits));
+        const std::byte* q = s.heap.block + (w * 64 + b) * granule;
+        to += object_size(q, (s.text[w] >> b) & 1);
+    }
+    return to;
+}
+
+// The arguments of the moved nodes are rewritten while every object is still
+// in its old place (the sizes new_place() reads are there), then the objects
+// move in order.
+void HeapCompactor::move() {
+    for (Span& s : m_spans)
+        for_each_object(s, [&](std::byte* p, bool is_text) {
+            if (is_text)
+                return;
+            auto* n = reinterpret_cast<Node*>(p);
+            for (std::uint32_t a = 0; a < n->arity; ++a)
+                forward(n->args()[a]);
+        });
+    for_each_move([&](Span&, std::byte* p, bool, std::size_t size, std::byte* to, bool) {
+        if (to != p)
+            std::memmove(to, p, size);
+    });
     if (!m_spans.empty())
         m_heap->reset(m_top);
     m_heap = nullptr;
+    m_spans.clear();  // the marks go: they are as large as a fiftieth of the heap
 }
 
 }  // namespace inference

@@ -36,8 +36,11 @@ public:
     // it is ground: it moves).
     bool above(const void* p) const { return find(p) >= 0; }
 
-    // Works out where every marked object goes; the pointers are rewritten
-    // by forward(), then move() slides the objects and lowers the heap top.
+    // Works out where the marked objects go; the pointers are rewritten by
+    // forward(), then move() slides the objects and lowers the heap top.
+    // What it keeps for that is about 2% of the heap above the mark: the
+    // new place of the first object of every 64 granules (and of the one
+    // after a jump to the next block); the others follow from the sizes.
     void plan();
     void forward(Term& t) const {
         if (t.compound())
@@ -56,24 +59,27 @@ private:
         std::size_t index = 0;            // the block's place in allocation order
         std::vector<std::uint64_t> live;  // one bit per 16 bytes: a marked object starts here
         std::vector<std::uint64_t> text;  // ... and it is a text
-        std::vector<std::uint32_t> rank;  // marked objects before each word
-        std::vector<std::byte*> to;       // new places, in rank order
+        std::vector<std::byte*> to;       // per word: the new place of its first object
+        std::vector<std::uint8_t> jump;   // per word: the granule of a jump to the next block (64: none)
+        std::vector<std::byte*> jump_to;  // ... and the new place of the object there
     };
     int find(const void* p) const;
     bool mark_object(const void* p, bool is_text);
     std::size_t object_size(const std::byte* p, bool is_text) const;
     template <typename F>
     void for_each_object(const Span& s, F&& f) const;
+    // The new place of the marked object at `p` in span `s`.
+    std::byte* new_place(const Span& s, const std::byte* p) const;
     template <typename T>
     void forward_pointer(const T*& p) const {
         int i = find(p);
-        if (i < 0)
-            return;
-        const Span& s = m_spans[static_cast<std::size_t>(i)];
-        std::size_t g = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(p) - s.heap.block) / 16;
-        std::uint64_t below = s.live[g / 64] & ((std::uint64_t(1) << (g % 64)) - 1);
-        p = reinterpret_cast<const T*>(s.to[s.rank[g / 64] + static_cast<std::size_t>(__builtin_popcountll(below))]);
+        if (i >= 0)
+            p = reinterpret_cast<const T*>(new_place(m_spans[static_cast<std::size_t>(i)],
+                                                     reinterpret_cast<const std::byte*>(p)));
     }
+    // Calls f(object, is_text, new place) for every marked object in order.
+    template <typename F>
+    void for_each_move(F&& f);
 
     Heap* m_heap = nullptr;
     Heap::Mark m_from;

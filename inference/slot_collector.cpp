@@ -139,9 +139,13 @@ void Engine::collect_slots() {
             if (s.tag != Tag::unbound)
                 compactor.forward(s);
         });
+        std::size_t before = m_heap.bytes_in_use();
         compactor.move();
+        // The next one when the heap has grown by half again, or by as much
+        // again when this one found little to give back.
         std::size_t in_use = m_heap.bytes_in_use();
-        m_compact_at = in_use + std::max(std::size_t(16) << 20, in_use / 2);
+        std::size_t step = in_use / 4 * 3 < before - in_use ? in_use / 2 : in_use;
+        m_compact_at = in_use + std::max(std::size_t(16) << 20, step);
     }
 
     if (m_limits.clear_each_slot) {
@@ -186,24 +190,27 @@ std::size_t Engine::memory_in_use() const {
            m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*);
 }
 
+// What a collection leaves is alive; close to the budget the proof ends
+// rather than collect ever more often for ever less. The last eighth of the
+// budget is for what is not counted: the program itself, the collector's
+// marks, and the block the heap may take before the next look.
 void Engine::maintain() {
-    if (m_counter < m_collect_at && memory_in_use() <= m_budget &&
+    const std::size_t limit = m_budget - m_budget / 8;
+    if (m_counter < m_collect_at && memory_in_use() <= limit &&
         (m_uses_get || m_heap.bytes_in_use() < m_compact_at)) {
         m_next_collect = m_collect_at;  // only a memory check was asked for
         return;
     }
     collect_slots();
-    // What a collection leaves is alive; close to the budget, the proof ends
-    // rather than collect ever more often for ever less.
     std::size_t in_use = memory_in_use();
-    if (in_use > m_budget - m_budget / 16) {
+    if (in_use > limit) {
         // Long numbers filling the memory are exhausted memory; anything
         // else is a proof grown too deep.
         platform::raise(m_bigs.bytes() > in_use / 2 ? platform::error_out_of_memory
                                                     : platform::error_stack_overflow);
     }
     // New variables must not fill what the budget has left before the next look.
-    std::uint64_t room = (m_budget - in_use) / sizeof(Term) / 2;
+    std::uint64_t room = (limit - in_use) / sizeof(Term) / 2;
     m_collect_at = std::min(m_collect_at, m_counter + std::max<std::uint64_t>(room, 1024));
     m_next_collect = m_collect_at;
 }
