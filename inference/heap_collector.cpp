@@ -110,7 +110,9 @@ void HeapCompactor::for_each_move(F&& f) {
 
 void HeapCompactor::plan() {
     m_kept = 0;
+    m_span_bytes = 0;
     for (Span& s : m_spans) {
+        m_span_bytes += s.heap.end - s.heap.begin;
         s.to.assign(s.live.size(), nullptr);
         s.jump.assign(s.live.size(), 64);
         s.jump_to.assign(s.live.size(), nullptr);

@@ -48,8 +48,16 @@ public:
         else if (t.tag == Tag::quote)
             forward_pointer(t.text);
     }
+    // True when the marked objects fill less than three quarters of the
+    // heap above the mark (after plan()): only then is moving them worth it.
+    bool worth_moving() const { return m_kept < m_span_bytes / 4 * 3; }
     // Rewrites the arguments of every marked node, then moves the objects.
     void move();
+    // Ends the collection without moving anything.
+    void cancel() {
+        m_heap = nullptr;
+        m_spans.clear();
+    }
     // Bytes kept above the mark by the last collection.
     std::size_t kept_bytes() const { return m_kept; }
 
@@ -87,6 +95,7 @@ private:
     std::vector<std::size_t> m_by_address;  // span indexes sorted by block address
     Heap::Mark m_top;                   // where the top goes after the move
     std::size_t m_kept = 0;
+    std::size_t m_span_bytes = 0;       // the bytes in use above the mark
 };
 
 }  // namespace inference

@@ -132,8 +132,14 @@ void Engine::collect_slots() {
             add_term(s);
     }
     m_bigs.sweep(epoch);
-    if (compacting) {
+    if (compacting)
         compactor.plan();
+    if (compacting && !compactor.worth_moving() && !m_limits.clear_each_slot) {
+        compactor.cancel();
+        // Little to give back: the next look when the heap has doubled.
+        std::size_t in_use = m_heap.bytes_in_use();
+        m_compact_at = in_use + std::max(std::size_t(16) << 20, in_use);
+    } else if (compacting) {
         live_set.for_each([&](std::uint64_t v) {
             Term& s = m_slots[v];
             if (s.tag != Tag::unbound)
