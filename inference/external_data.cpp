@@ -10,7 +10,7 @@
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
 #include "platform/error.hpp"
-#include "platform/text_file.hpp"
+#include "platform/text_encoding.hpp"
 
 namespace inference {
 
@@ -18,13 +18,13 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    std::optional<std::string> text = platform::read_text_file(reader->file_name);
+    std::optional<platform::DecodedText> text = platform::read_decoded_text(reader->file_name);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
         platform::raise(platform::error_file_open);
     }
-    reader->text = std::move(*text);
+    reader->text = std::move(text->text);
     m_console.log_event("<data> located.");
     if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
         m_console.show_data_error(reader->file_name, reader->text, "Cursor points to error.");

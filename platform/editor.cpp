@@ -7,6 +7,7 @@
 #include "platform/file_dialog.hpp"
 #include "platform/line_input.hpp"
 #include "platform/list_view.hpp"
+#include "platform/text_encoding.hpp"
 #include "platform/text_file.hpp"
 
 namespace platform {
@@ -73,12 +74,12 @@ void Editor::find_again() {
 }
 
 void Editor::insert_file(const std::string& path) {
-    std::optional<std::string> text = read_text_file(path);
+    std::optional<DecodedText> text = read_decoded_text(path);
     if (!text) {
         notice = "The file " + file_name_of(path) + " cannot be read.";
         return;
     }
-    buffer.insert_text(*text);
+    buffer.insert_text(text->text);
     notice = file_name_of(path) + " inserted.";
 }
 

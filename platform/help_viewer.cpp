@@ -4,6 +4,7 @@
 
 #include "platform/cue_hint.hpp"
 #include "platform/error_messages.hpp"
+#include "platform/text_encoding.hpp"
 #include "platform/text_file.hpp"
 
 namespace platform {
@@ -97,7 +98,9 @@ std::optional<std::string> find_help_file(const std::string& name) {
 
 void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr, Attr frame_attr) {
     std::optional<std::string> path = find_help_file(name);
-    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
+    std::optional<std::string> text;
+    if (std::optional<DecodedText> decoded = path ? read_decoded_text(*path) : std::nullopt)
+        text = std::move(decoded->text);
     if (!text)
         text = "The help file " + name + " was not found next to the program or in the current directory.";
     show_text(desktop, TextViewRequest{"Help: " + file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
