@@ -4,9 +4,9 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "base/error.hpp"
+#include "base/text_encoding.hpp"
 #include "frontend/source_position.hpp"
-#include "platform/error.hpp"
-#include "platform/text_encoding.hpp"
 
 namespace app {
 
@@ -119,7 +119,7 @@ void BatchConsole::put(std::string_view text, bool terminal, std::string& into) 
         text = visible;
     }
     if (utf8)
-        into += platform::cp437_to_utf8(text);
+        into += base::cp437_to_utf8(text);
     else
         into += text;
 }
@@ -172,7 +172,7 @@ int BatchConsole::next_byte() {
             return c;
         std::clearerr(stdin);
         if (m_break.flag.load())
-            platform::raise(platform::error_user_break);
+            base::raise(base::error_user_break);
     }
 }
 
@@ -182,12 +182,12 @@ frontend::Key BatchConsole::read_key() {
     flush();
     int c = next_byte();
     if (c == EOF)
-        platform::raise(platform::error_end_of_input);
+        base::raise(base::error_end_of_input);
     if (c != 0)
         return frontend::Key{static_cast<std::uint8_t>(c), 0};
     int scan = next_byte();
     if (scan == EOF)
-        platform::raise(platform::error_end_of_input);
+        base::raise(base::error_end_of_input);
     return frontend::Key{0, static_cast<std::uint8_t>(scan)};
 }
 
@@ -201,7 +201,7 @@ std::optional<std::string> BatchConsole::read_line() {
     std::string bytes;
     int c = next_byte();
     if (c == EOF)
-        platform::raise(platform::error_end_of_input);
+        base::raise(base::error_end_of_input);
     while (c != EOF && c != '\n') {
         bytes += static_cast<char>(c);
         c = next_byte();
@@ -209,7 +209,7 @@ std::optional<std::string> BatchConsole::read_line() {
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
     std::string line;
-    for (char ch : platform::utf8_to_cp437(bytes).value_or(bytes)) {
+    for (char ch : base::utf8_to_cp437(bytes).value_or(bytes)) {
         if (ch != '\b')
             line += ch;
         else if (!line.empty())

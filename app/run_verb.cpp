@@ -11,7 +11,7 @@
 #include "app/batch_compile.hpp"
 #include "app/batch_console.hpp"
 #include "app/verbs.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "inference/search.hpp"
 #include "platform/trap.hpp"
 
@@ -37,7 +37,7 @@ int run_verb(const Args& args) {
     BatchConsole console(messages, parsed.log_events);
     console.set_inputs_utf8(description->utf8 && question->utf8);
     console.install_break_handler();
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     platform::Trap trap(console.break_state());
     bool accepted = false;
     std::optional<int> error = trap.run([&] {

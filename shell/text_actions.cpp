@@ -52,7 +52,7 @@ bool load_text(TextActionHost& host, SlotKind slot) {
     if (!path)
         return false;
     std::string text;
-    platform::FileEncoding encoding = platform::FileEncoding::utf8;
+    base::FileEncoding encoding = base::FileEncoding::utf8;
     if (host.file_exists(*path)) {
         std::optional<std::string> content = host.read_file(*path);
         if (!content) {
@@ -61,7 +61,7 @@ bool load_text(TextActionHost& host, SlotKind slot) {
             host.log_event(message);
             return false;
         }
-        platform::DecodedText decoded = platform::decode_file_text(std::move(*content));
+        base::DecodedText decoded = base::decode_file_text(std::move(*content));
         text = std::move(decoded.text);
         encoding = decoded.encoding;
     } else {
@@ -105,7 +105,7 @@ bool save_text(TextActionHost& host, SlotKind slot) {
     if (host.file_exists(*path) &&
         !host.ask_yes_no("File exists: overwrite?", YesNoDefault::default_is_yes))
         return false;
-    if (!host.write_file(*path, platform::encode_file_text(text, host.slots().file_encoding(slot)))) {
+    if (!host.write_file(*path, base::encode_file_text(text, host.slots().file_encoding(slot)))) {
         std::string message = cannot_write_message(*path);
         host.show_message(message);
         host.log_event(message);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_encoding.hpp"
+#include "base/text_encoding.hpp"
 
 namespace shell {
 
@@ -82,14 +82,14 @@ public:
     // How the slot's text is written to a file: as its file was when it was
     // loaded (UTF-8, or byte for byte). Kept beside the record; a slot whose
     // file becomes nil writes UTF-8 again.
-    platform::FileEncoding file_encoding(SlotKind kind) const { return m_encodings[index(kind)]; }
-    void set_file_encoding(SlotKind kind, platform::FileEncoding encoding) { m_encodings[index(kind)] = encoding; }
+    base::FileEncoding file_encoding(SlotKind kind) const { return m_encodings[index(kind)]; }
+    void set_file_encoding(SlotKind kind, base::FileEncoding encoding) { m_encodings[index(kind)] = encoding; }
 
 private:
     static std::size_t index(SlotKind kind) { return kind == SlotKind::say ? 0 : 1; }
 
     std::vector<SlotState> m_records;
-    std::array<platform::FileEncoding, 2> m_encodings{platform::FileEncoding::utf8, platform::FileEncoding::utf8};
+    std::array<base::FileEncoding, 2> m_encodings{base::FileEncoding::utf8, base::FileEncoding::utf8};
     ClearKnowledge m_clear_knowledge;
 };
 

@@ -303,7 +303,7 @@ TEST_F(TextModeTest, AUtf8FileShowsItsCharactersAndIsSavedAsUtf8) {
     run_text_mode(ctx, SlotKind::say);
     run_text_mode(ctx, SlotKind::say);
     EXPECT_EQ(last_events(2), (std::vector<std::string>{"<description> saved.", "exit <description> mode."}));
-    EXPECT_EQ(platform::read_binary_file("utf8.SAY"), file);
+    EXPECT_EQ(base::read_binary_file("utf8.SAY"), file);
 }
 
 }  // namespace

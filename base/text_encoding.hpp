@@ -4,13 +4,13 @@
 // boundary: a file that is valid UTF-8 and holds only characters CP437 has is
 // converted on reading and written back as UTF-8; any other file is taken byte
 // for byte and written back byte for byte, so nothing is ever lost or changed
-// behind the user's back. Standard library and the CP437 table only.
+// behind the user's back.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 // How a text's file is written back.
 enum class FileEncoding : unsigned char {
@@ -18,6 +18,11 @@ enum class FileEncoding : unsigned char {
     utf8_bom,  // the same, after a byte order mark that the file began with
     bytes,     // the text's bytes as they are
 };
+
+// The character a byte stands for in a file: ASCII (controls included) as
+// itself, 128-255 as CP437 has them (255 is the no-break space).
+char32_t cp437_character(unsigned char byte);
+void append_utf8(std::string& out, char32_t code_point);
 
 struct DecodedText {
     std::string text;
@@ -42,4 +47,4 @@ std::string encode_file_text(std::string_view text, FileEncoding encoding);
 std::optional<DecodedText> read_decoded_text(const std::string& path);
 bool write_encoded_text(const std::string& path, std::string_view text, FileEncoding encoding);
 
-}  // namespace platform
+}  // namespace base

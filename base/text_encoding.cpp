@@ -1,22 +1,36 @@
-#include "platform/text_encoding.hpp"
+#include "base/text_encoding.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "platform/cp437.hpp"
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
-namespace platform {
+namespace base {
 
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
-constexpr char32_t no_break_space = 0xa0;
 
-// The character a byte above 127 stands for in a file. The screen shows 255
-// as a blank, but in CP437 it is the no-break space.
-char32_t file_character(unsigned char byte) { return byte == 255 ? no_break_space : cp437_glyph(byte); }
+// CP437's characters for the bytes 128-255.
+constexpr std::array<char32_t, 128> upper_half = {
+    0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7,
+    0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee, 0x00ec, 0x00c4, 0x00c5,
+    0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9,
+    0x00ff, 0x00d6, 0x00dc, 0x00a2, 0x00a3, 0x00a5, 0x20a7, 0x0192,
+    0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa, 0x00ba,
+    0x00bf, 0x2310, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255d, 0x255c, 0x255b, 0x2510,
+    0x2514, 0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x255e, 0x255f,
+    0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256c, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256b,
+    0x256a, 0x2518, 0x250c, 0x2588, 0x2584, 0x258c, 0x2590, 0x2580,
+    0x03b1, 0x00df, 0x0393, 0x03c0, 0x03a3, 0x03c3, 0x00b5, 0x03c4,
+    0x03a6, 0x0398, 0x03a9, 0x03b4, 0x221e, 0x03c6, 0x03b5, 0x2229,
+    0x2261, 0x00b1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00f7, 0x2248,
+    0x00b0, 0x2219, 0x00b7, 0x221a, 0x207f, 0x00b2, 0x25a0, 0x00a0,
+};
 
 // The bytes 128-255 sorted by their character, for the way back.
 struct HighCharacter {
@@ -28,7 +42,7 @@ const std::array<HighCharacter, 128>& high_characters() {
     static const std::array<HighCharacter, 128> table = [] {
         std::array<HighCharacter, 128> t{};
         for (int b = 128; b < 256; ++b)
-            t[static_cast<std::size_t>(b - 128)] = {file_character(static_cast<unsigned char>(b)),
+            t[static_cast<std::size_t>(b - 128)] = {cp437_character(static_cast<unsigned char>(b)),
                                                     static_cast<unsigned char>(b)};
         std::sort(t.begin(), t.end(), [](const HighCharacter& a, const HighCharacter& b) {
             return a.code_point < b.code_point;
@@ -88,6 +102,28 @@ std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at)
 
 }  // namespace
 
+char32_t cp437_character(unsigned char byte) {
+    return byte < 128 ? char32_t(byte) : upper_half[static_cast<std::size_t>(byte - 128)];
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+}
+
 std::optional<std::string> utf8_to_cp437(std::string_view bytes) {
     if (is_ascii(bytes))
         return std::string(bytes);
@@ -115,7 +151,7 @@ std::string cp437_to_utf8(std::string_view text) {
         if (b < 128)
             out += c;
         else
-            append_utf8(out, file_character(b));
+            append_utf8(out, cp437_character(b));
     }
     return out;
 }
@@ -152,4 +188,4 @@ bool write_encoded_text(const std::string& path, std::string_view text, FileEnco
     return write_file_atomic(path, encode_file_text(text, encoding));
 }
 
-}  // namespace platform
+}  // namespace base

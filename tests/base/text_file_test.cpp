@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 #include "tests/support/temp_dir.hpp"
 
-using namespace platform;
+using namespace base;
 
 TEST(TextFile, ReadDropsCarriageReturnsBinaryKeepsThem) {
     test_support::TempDir made_dir("vorkel_text_file");

@@ -1,4 +1,4 @@
-#include "platform/text_encoding.hpp"
+#include "base/text_encoding.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.hpp"
 
-namespace platform {
+namespace base {
 namespace {
 
 std::string all_bytes() {
@@ -112,4 +112,4 @@ TEST(TextEncoding, FilesOnDiskRoundTrip) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace base
