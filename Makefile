@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 SETUP ?= bash tools/setup.sh
+# What the set-up installs: `run` the build packages, `test` those and the test tools.
+SETUP_FOR ?= test
 # The workbench starts in this folder: the examples and their data files are at hand.
 RUN_DIR ?= examples
 
@@ -13,7 +15,7 @@ RUN_DIR ?= examples
 all: build
 
 setup:
-	$(SETUP)
+	$(if $(SETUP),$(SETUP) $(SETUP_FOR))
 
 # Ninja when it is there (looked up after the set-up may have installed it).
 $(BUILD)/CMakeCache.txt: | setup
@@ -22,6 +24,7 @@ $(BUILD)/CMakeCache.txt: | setup
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+run: SETUP_FOR = run
 run: build
 	cd $(RUN_DIR) && $(abspath $(BUILD))/vorkel
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/setup.sh against stand-ins for dpkg-query, id, apt-get and sudo: it
 # installs only what is missing, as root with apt-get, through sudo
-# otherwise, and names the packages when it cannot install them.
+# otherwise, and names the packages when it cannot install them (failing
+# only when a required one is among them).
 # usage: setup_packages.sh VORKEL_BINARY SOURCE_DIR
 set -u
 setup=$(realpath "$2")/tools/setup.sh
@@ -53,5 +54,9 @@ run install_fails 0 "tmux" no 100 1 \
   "apt-get update -q|apt-get install -y -q --no-install-recommends tmux|" "Install these packages by hand: tmux"
 run extra_package 0 "nlohmann-json3-dev" no 0 0 \
   "apt-get update -q|apt-get install -y -q --no-install-recommends nlohmann-json3-dev|" "" -- nlohmann-json3-dev
+# make run needs no test tools; an optional package that cannot be had is no failure.
+run run_only 1000 "tmux" no 0 0 "" "" -- run
+run optional_only 1000 "ninja-build" no 0 0 "" "optional, going on without"
+run optional_and_required 1000 "ninja-build cmake" no 0 1 "" "apt-get install cmake ninja-build"
 
 exit $failed
