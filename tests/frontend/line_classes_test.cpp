@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,9 +97,48 @@ char expected_letter(const Token& token, const Token* before) {
     return '?';
 }
 
-// Every shipped example, line by line: each token the scanner reads starts
-// on a byte of its class, no byte is a fault, and what lies between the
-// tokens is layout or comment.
+// The classes of a whole text, line by line, with the line breaks as layout.
+std::string classify_text(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    std::string joined;
+    for (const std::string& row : classify(lines))
+        joined += row + ' ';
+    joined.pop_back();
+    return joined;
+}
+
+// For a text the scanner accepts: each token it reads starts on a byte of
+// its class, no byte is a fault, and what lies between the tokens is layout
+// or comment.
+void expect_agreement(const std::string& text, const std::string& what) {
+    TokenList tokens;
+    Arena arena;
+    EditMessages messages;
+    ASSERT_TRUE(scan_text(text, tokens, arena, messages)) << what;
+    std::string joined = classify_text(text);
+    ASSERT_EQ(joined.size(), text.size());
+    std::vector<bool> starts(text.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        auto at = static_cast<std::size_t>(tokens[i].position.value);
+        starts[at] = true;
+        EXPECT_EQ(joined[at], expected_letter(tokens[i], i ? &tokens[i - 1] : nullptr)) << what << " at " << at;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_NE(joined[i], 'X') << what << " at " << i;
+        if (joined[i] == ' ' || joined[i] == '/') {
+            EXPECT_FALSE(starts[i]) << what << " at " << i;
+        }
+    }
+}
+
 TEST(LineClasses, AgreesWithTheScannerOnTheExamples) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VORKEL_SOURCE_DIR "/examples")) {
@@ -109,35 +149,37 @@ TEST(LineClasses, AgreesWithTheScannerOnTheExamples) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
-        std::string text = buffer.str();
-        std::vector<std::string> lines;
-        std::stringstream split(text);
-        for (std::string line; std::getline(split, line);)
-            lines.push_back(line);
-        std::string joined;
-        for (const std::string& row : classify(lines))
-            joined += row + ' ';  // the line break is layout
-        joined.resize(text.size(), ' ');
+        expect_agreement(buffer.str(), entry.path().string());
+    }
+    EXPECT_GT(files, 5);
+}
 
+// Texts made of pieces that open and close literals and comments, over line
+// breaks: whenever the scanner accepts one, the lines agree with it; the
+// others are classified without harm.
+TEST(LineClasses, AgreesWithTheScannerOnMixedTexts) {
+    const char* pieces[] = {"/*", "*/", "\"", "\\", "'", "^", "\n", " ", "\t", "a", "X", "7", "255", "300",
+                            "$map", "$", "!", "@", "(", ",", "%", "\\n", "_", "#", "\r"};
+    std::mt19937 random(15);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i)
+            text += pieces[random() % std::size(pieces)];
         TokenList tokens;
         Arena arena;
         EditMessages messages;
-        ASSERT_TRUE(scan_text(text, tokens, arena, messages)) << entry.path();
-        std::vector<bool> starts(text.size());
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            auto at = static_cast<std::size_t>(tokens[i].position.value);
-            starts[at] = true;
-            EXPECT_EQ(joined[at], expected_letter(tokens[i], i ? &tokens[i - 1] : nullptr))
-                << entry.path() << " at " << at;
-        }
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            EXPECT_NE(joined[i], 'X') << entry.path() << " at " << i;
-            if (joined[i] == ' ' || joined[i] == '/') {
-                EXPECT_FALSE(starts[i]) << entry.path() << " at " << i;
-            }
+        if (scan_text(text, tokens, arena, messages)) {
+            ++accepted;
+            expect_agreement(text, "\"" + text + "\"");
+            if (::testing::Test::HasFailure())
+                return;
+        } else {
+            EXPECT_EQ(classify_text(text).size(), text.size());
         }
     }
-    EXPECT_GT(files, 5);
+    EXPECT_GT(accepted, 1000);
 }
 
 // A long nesting carries its depth from line to line.
