@@ -16,8 +16,8 @@
 //   Alt+C      copy the block to the cursor      Ctrl+X, Alt+M   move it there
 //   Ctrl+D, Alt+D   delete the block
 //   Ctrl+K B / K / C / V / Y / H   the same block commands, WordStar style
-//   F1 help    F5 zoom    F6 token colours on / off (where the caller gives a
-//   classifier)           F7 insert a file       F8 edit in $VISUAL / $EDITOR / vi
+//   F1 help    F5 zoom    F7 insert a file       F8 edit in $VISUAL / $EDITOR / vi
+//   F6         token colours off / on (where the caller gives a classifier)
 //   F10 accept (status 0)                        Esc leave (status 1)
 // Ctrl+C is the user break, never a key of the editor; where a terminal
 // delivers it as a key anyway it copies the block.
