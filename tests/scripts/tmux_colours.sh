@@ -68,13 +68,26 @@ expect_run() {
     fail "no run '$2' with attributes '$1'"
 }
 
+# Ends the session "t" and waits until its workbench has gone, so that
+# nothing writes into the scratch folder after the test.
+end_session() {
+    local shell_pid app_pid
+    $T has-session -t =t 2>/dev/null || return 0
+    shell_pid=$($T display -p -t =t: '#{pane_pid}')
+    app_pid=$(ps -o pid= --ppid "$shell_pid" | head -n1 | tr -d ' ')
+    $T kill-session -t =t
+    for _ in $(seq 100); do
+        [ -z "$app_pid" ] || ! kill -0 "$app_pid" 2>/dev/null && return 0
+        sleep 0.05
+    done
+}
+
 # Starts the workbench under the given environment and opens the editor on
-# KINDS.SAY.
+# KINDS.SAY. The new session is made before the old one ends, so the server
+# stays up.
 open_editor() {
-    # The new session takes the name "t" once the old one is gone (killing
-    # the server instead races with starting the next).
     $T new-session -d -x 80 -y 25 -s next "env $1 LANG=C.UTF-8 ESCDELAY=25 '$BIN'; sleep 600"
-    $T kill-session -t t 2>/dev/null || true
+    end_session
     $T rename-session -t next t
     wait_for "[main] Type 1st letter of menu item"
     keys d; wait_for "[view] Type 1st letter"
@@ -120,4 +133,6 @@ expect_run "a2 a0 1" "!colour"                            # light green = bold g
 open_editor "TERM=tmux-256color NO_COLOR=1"
 expect_run "a7 a0 1" "!colour"
 expect_run "a7 a0 0" "red"
+$T new-session -d -s last "sleep 600"  # keeps the server up while t ends
+end_session
 echo "ok"
