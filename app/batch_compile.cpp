@@ -1,14 +1,16 @@
 #include "app/batch_compile.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
+#include "base/text_file.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "frontend/source_position.hpp"
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "base/text_encoding.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace app {
 
@@ -44,12 +46,12 @@ void log(frontend::Console& console, Slot slot, std::string_view tail) {
 }
 
 // The blank line, the heading and the print of an accepted text.
-void write_accepted(BatchConsole& console, Slot slot, const inference::KnowledgeBase& kb) {
+void write_accepted(BatchConsole& console, Slot slot, const frontend::KnowledgeBase& kb) {
     std::string print;
     if (slot == Slot::description) {
-        presentation::print_description(print, kb);
+        printers::print_description(print, kb);
     } else if (const frontend::GoalList* question = kb.question()) {
-        presentation::print_question(print, *question);
+        printers::print_question(print, *question);
     }
     console.newline();
     console.write(std::string(slot_name(slot)) + " accepted:");
@@ -83,16 +85,20 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = platform::read_text_file(path);
+    auto text = base::read_decoded_text(path);
     if (!text) {
         std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
                      path.c_str());
         return std::nullopt;
     }
-    return SourceText{path, std::move(*text)};
+    return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};
 }
 
-bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
+bool all_utf8(const std::vector<SourceText>& sources) {
+    return std::all_of(sources.begin(), sources.end(), [](const SourceText& s) { return s.utf8; });
+}
+
+bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
     console.set_source(source.path, source.text);
     StageConsole held(console);

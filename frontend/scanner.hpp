@@ -21,7 +21,7 @@ namespace frontend {
 // tokens. On failure records "Unacceptable input." or
 // "Not a <keyword>." with its offset through messages.set() and returns false.
 // Polls `user_break` now and then on long texts and raises
-// platform::Error{error_user_break} when it is set.
+// base::Error{error_user_break} when it is set.
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
                const std::atomic<bool>* user_break = nullptr);
 
@@ -43,6 +43,9 @@ public:
     // when the text goes on with something that is no token (recorded
     // through messages.set(); the scanner stays at the fault).
     Step next(Token& token);
+    // Where the scanner stands: just past the token read last, or at the
+    // fault.
+    std::size_t offset() const { return m_pos; }
 
 private:
     char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }

@@ -212,8 +212,8 @@ void Engine::maintain() {
     if (in_use > limit) {
         // Long numbers filling the memory are exhausted memory; anything
         // else is a proof grown too deep.
-        platform::raise(m_bigs.bytes() > in_use / 2 ? platform::error_out_of_memory
-                                                    : platform::error_stack_overflow);
+        base::raise(m_bigs.bytes() > in_use / 2 ? base::error_out_of_memory
+                                                    : base::error_stack_overflow);
     }
     // New variables must not fill what the budget has left before the next look.
     std::uint64_t room = (limit - in_use) / sizeof(Term) / 2;

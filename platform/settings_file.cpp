@@ -1,6 +1,6 @@
 #include "platform/settings_file.hpp"
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 namespace platform {
 
@@ -27,10 +27,15 @@ bool decode_editor(std::string_view payload, EditorSettings& editor, EngineSetti
     editor.insert_mode = byte(0) == 1;
     editor.auto_indent = byte(1) == 1;
     editor.tab_width = byte(2);
-    // An older file ends here and keeps the engine's default.
-    if (payload.size() >= 7)
-        engine.memory_mb = std::uint32_t(byte(3)) | std::uint32_t(byte(4)) << 8 | std::uint32_t(byte(5)) << 16 |
-                           std::uint32_t(byte(6)) << 24;
+    if (payload.size() >= 4) {  // files written before the colours end after the tab width
+        if (byte(3) > 1)
+            return false;
+        editor.colours = byte(3) == 1;
+    }
+    // Files written before the engine's budget end here and keep its default.
+    if (payload.size() >= 8)
+        engine.memory_mb = std::uint32_t(byte(4)) | std::uint32_t(byte(5)) << 8 | std::uint32_t(byte(6)) << 16 |
+                           std::uint32_t(byte(7)) << 24;
     return true;
 }
 
@@ -66,6 +71,7 @@ std::string encode_settings(const Settings& settings) {
     editor += static_cast<char>(settings.editor.insert_mode ? 1 : 0);
     editor += static_cast<char>(settings.editor.auto_indent ? 1 : 0);
     editor += static_cast<char>(settings.editor.tab_width);
+    editor += static_cast<char>(settings.editor.colours ? 1 : 0);
     for (int shift = 0; shift < 32; shift += 8)
         editor += static_cast<char>((settings.engine.memory_mb >> shift) & 0xff);
     put_block(out, tag_editor, editor);
@@ -94,6 +100,7 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
         return fail(SettingsProblem::wrong_signature);
     Settings settings = Settings::defaults();
     bool have_hints = false;
+    bool before_colours = true;  // no editor block with the colours byte
     std::size_t at = settings_signature.size();
     for (;;) {
         if (bytes.size() - at < 3)
@@ -108,8 +115,11 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
         at += length;
         if (tag == tag_end)
             break;
-        if (tag == tag_editor && !decode_editor(payload, settings.editor, settings.engine))
-            return fail(SettingsProblem::damaged);
+        if (tag == tag_editor) {
+            if (!decode_editor(payload, settings.editor, settings.engine))
+                return fail(SettingsProblem::damaged);
+            before_colours = payload.size() < 4;
+        }
         if (tag == tag_hints) {
             if (!decode_hints(payload, settings))
                 return fail(SettingsProblem::damaged);
@@ -118,6 +128,8 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
     }
     if (!have_hints)
         return fail(SettingsProblem::truncated);
+    if (before_colours)
+        settings.renew_old_default_hints();
     return settings;
 }
 
@@ -127,10 +139,10 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
     for (const std::string& dir : directories) {
         std::string path = dir.empty() ? std::string(settings_file_name)
                                        : (dir == "/" ? "/" : dir + "/") + std::string(settings_file_name);
-        if (!file_exists(path))
+        if (!base::file_exists(path))
             continue;
         read.path = path;
-        auto bytes = read_binary_file(path);
+        auto bytes = base::read_binary_file(path);
         if (!bytes) {
             read.problem = SettingsProblem::unreadable;
             return read;
@@ -143,7 +155,7 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
 }
 
 bool write_settings(const std::string& path, const Settings& settings) {
-    return write_file_atomic(path, encode_settings(settings));
+    return base::write_file_atomic(path, encode_settings(settings));
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 // The singleton prompt needs the shell's editor entry, which sits above this
 // layer, so the shell hands it in as a callable.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,5 +57,13 @@ private:
     std::string m_help_file;
     ReadOnlyEdit m_read_only_edit;
 };
+
+// The line input of a `get` goal on an interactive console: keys are read one
+// at a time and echoed; backspace removes the last character, Enter or any
+// extended key ends the line (a line break is written). The line holds at
+// most max_line_keys characters, as the line input field does; keys typed
+// beyond are not taken.
+constexpr std::size_t max_line_keys = 255;
+std::optional<std::string> read_line_by_keys(frontend::Console& console);
 
 }  // namespace presentation

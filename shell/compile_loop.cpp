@@ -1,9 +1,10 @@
 #include "shell/compile_loop.hpp"
 
+#include "base/text_file.hpp"
 #include "platform/editor.hpp"
-#include "platform/text_file.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
+#include "shell/token_colours.hpp"
 
 namespace shell {
 
@@ -48,13 +49,14 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.mode_text = mode == EditMode::read_write ? "EDIT" : "DISPLAY";
     if (record.text.state == TextState::marked)
         request.mode_text.insert(0, "*");
-    request.file_text = record.file.is_nil() ? "" : platform::file_name_of(*record.file.pc_dos);
+    request.file_text = record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos);
     frontend::EditMessage pending = ctx.messages.take();
     request.message = pending.message;
     request.cursor = pending.position.value;
     request.insert_extension = std::string(slot_ext(slot));
     request.editable = mode == EditMode::read_write;
     request.help_file = ctx.help_file;
+    request.classifier = &language_classifier();
 
     presentation::ScopedWindow window(
         ctx.services.windows(),

@@ -12,7 +12,8 @@ cd "$work"
 failed=0
 fail() { echo "FAIL $*"; failed=1; }
 
-# A line of 3 MiB without an end: three names of 1 MiB each, then the end of input.
+# A line of 3 MiB: three names of 1 MiB each, then the empty rest of the line,
+# which is no name.
 cat >lines.SAY <<'SAY'
 $topic @read_all({$number})
 $para @read_all
@@ -21,11 +22,11 @@ $rule @read_all(N) $if
 $end_para
 SAY
 echo '@read_all(0).' >lines.ASK
-head -c 3145728 /dev/zero | tr '\0' 'a' >long.in
+{ head -c 3145728 /dev/zero | tr '\0' 'a'; echo; } >long.in
 timeout 60 "$binary" run lines.SAY lines.ASK <long.in >lines.out 2>lines.err
 status=$?
 [ $status -eq 0 ] || fail "lines: exit $status"
-grep -q ':3$' lines.out || fail "lines: $(head -c 200 lines.out)"
+grep -qE '(^|:)3$' lines.out || fail "lines: $(head -c 200 lines.out)"
 
 # stdin from /dev/zero: the read ends at the cap; the search goes on.
 timeout 20 "$binary" run "$source_dir/bench/runaway/line.SAY" "$source_dir/bench/runaway/line.ASK" \
