@@ -14,7 +14,7 @@ namespace inference {
 namespace {
 
 using Limb = std::uint32_t;
-using Limbs = std::vector<Limb>;
+using Limbs = LimbVector;
 constexpr std::uint64_t base = 1000000000;  // 10^9 per limb
 constexpr int limb_digits = 9;
 // About 2.4 billion digits (1 GiB of limbs): beyond this a result counts as

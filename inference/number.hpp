@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontend/model.hpp"
@@ -24,11 +26,33 @@ namespace inference {
 
 using frontend::Sign;
 
+// Limbs made by resizing are left as they are, not zeroed: every operation
+// writes each limb of its result before it reads it.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using LimbVector = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+
 // The magnitude of a large Num: base 10^9, least significant limb first, the
 // top limb non-zero, the value at least 10^18. Never changed once shared.
 struct NumLimbs {
     std::size_t refs = 1;
-    std::vector<std::uint32_t> limbs;
+    LimbVector limbs;
 };
 
 class Num {
