@@ -358,11 +358,6 @@ private:
     // are given out.
     std::uint64_t m_unbound_from = 0;
     std::uint32_t m_epoch = 0;
-    LiveSet m_live;                          // collector: the variables marked live
-    HeapCompactor m_compactor;               // collector: the heap above the newest choice point
-    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
-    std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
-    std::vector<const Node*> m_mark_nodes;
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;
@@ -386,6 +381,13 @@ private:
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
+
+    // The collector's (slot_collector.cpp), kept apart from the prover's state.
+    LiveSet m_live;                          // collector: the variables marked live
+    HeapCompactor m_compactor;               // collector: the heap above the newest choice point
+    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
+    std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
+    std::vector<const Node*> m_mark_nodes;
 };
 
 }  // namespace inference
