@@ -197,19 +197,22 @@ std::size_t Engine::memory_in_use() const {
 }
 
 // What a collection leaves is alive; close to the budget the proof ends
-// rather than collect ever more often for ever less. The last eighth of the
-// budget is for what is not counted: the program itself, the collector's
-// marks, and the block the heap may take before the next look.
+// rather than collect ever more often for ever less: when what is left is
+// above the limit, or within its last eighth after a collection that gave
+// back less than an eighth. The last eighth of the budget itself is for
+// what is not counted: the program itself, the collector's marks, and the
+// block the heap may take before the next look.
 void Engine::maintain() {
     const std::size_t limit = m_budget - m_budget / 8;
-    if (m_counter < m_collect_at && memory_in_use() <= limit &&
-        (m_uses_get || m_heap.bytes_in_use() < m_compact_at)) {
+    std::size_t before = memory_in_use();
+    if (m_counter < m_collect_at && before <= limit && (m_uses_get || m_heap.bytes_in_use() < m_compact_at)) {
         m_next_collect = m_collect_at;  // only a memory check was asked for
         return;
     }
     collect_slots();
     std::size_t in_use = memory_in_use();
-    if (in_use > limit) {
+    bool full = in_use > limit - limit / 8 && before - std::min(before, in_use) < in_use / 8;
+    if (in_use > limit || full) {
         // Long numbers filling the memory are exhausted memory; anything
         // else is a proof grown too deep.
         base::raise(m_bigs.bytes() > in_use / 2 ? base::error_out_of_memory
