@@ -6,6 +6,7 @@
 
 #include "base/error.hpp"
 #include "frontend/source_position.hpp"
+#include "platform/cp437.hpp"
 
 namespace app {
 
@@ -20,34 +21,6 @@ std::atomic<bool>* g_break_flag = nullptr;
 extern "C" void on_sigint(int) {
     if (g_break_flag)
         g_break_flag->store(true, std::memory_order_relaxed);
-}
-
-bool is_control(unsigned char c) { return (c < 32 && c != '\n' && c != '\t') || c == 127 || (c >= 128 && c < 160); }
-
-void append_visible(std::string& out, unsigned char c) {
-    if (c < 32) {
-        out += '^';
-        out += static_cast<char>(c + 64);
-    } else if (c == 127) {
-        out += "^?";
-    } else {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-}
-
-// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
-// DEL, "\x9b" style for the C1 range), for output to a terminal.
-void append_visible_text(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (is_control(c))
-            append_visible(out, c);
-        else
-            out += ch;
-    }
 }
 
 // The break handler does not restart system calls (so a read waiting for
@@ -105,7 +78,7 @@ void BatchConsole::flush() {
 
 void BatchConsole::put(std::string_view text, bool visible_controls, std::string& into) {
     if (visible_controls)
-        append_visible_text(into, text);
+        platform::append_visible_bytes(into, text);
     else
         into += text;
 }

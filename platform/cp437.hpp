@@ -41,8 +41,11 @@ struct PlainGlyph {
 // rest '?'. Never a control character.
 PlainGlyph cp437_plain(unsigned char byte);
 
-// Text for a message printed outside the screen (stderr after the terminal
-// is restored): control bytes become ^X, DEL and bytes above 127 \xNN.
+// Text for a terminal outside the screen (the batch verbs' output, stderr
+// after the terminal is restored): control bytes other than LF and TAB
+// become ^X (^[ for ESC), DEL ^?, the C1 range 128..159 \xNN; every other
+// byte is itself.
+void append_visible_bytes(std::string& out, std::string_view text);
 std::string visible_bytes(std::string_view text);
 
 }  // namespace platform

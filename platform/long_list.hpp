@@ -17,28 +17,17 @@ namespace platform {
 
 constexpr int long_list_window = 81;
 
-struct LongListRequest {
-    std::string title;
-    std::vector<std::string> items;
-    Attr screen_attr = attr_normal;
-    Attr frame_attr = attr_normal;
-    Point corner;
+struct LongListRequest : ListRequest {
     int max_rows = 10;  // items visible at once
     int window_number = long_list_window;
     std::optional<Rect> geometry;  // a fixed window instead of one sized to the items
     KeyHint hint = KeyHint::long_list;  // the key-hint text shown on the cue line
 };
 
-struct LongList {
+struct LongList : ListMenu {
     explicit LongList(const LongListRequest& request);
 
-    void draw(Desktop& desktop);
-    KeyResult handle_key(Key key);
-
     LongListRequest request;
-    Rect window;
-    ListView list;
-    std::optional<int> chosen;  // 1-based
 };
 
 // The 1-based position of the chosen item; nullopt on Esc (or with no items).

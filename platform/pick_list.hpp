@@ -16,24 +16,12 @@ namespace platform {
 
 constexpr int pick_list_window = 81;
 
-struct PickListRequest {
-    std::string title;
-    std::vector<std::string> items;
-    Attr screen_attr = attr_normal;
-    Attr frame_attr = attr_normal;
-    Point corner;  // wanted top-left corner of the window
-};
+struct PickListRequest : ListRequest {};
 
-struct PickList {
+struct PickList : ListMenu {
     explicit PickList(const PickListRequest& request);
 
-    void draw(Desktop& desktop);
-    KeyResult handle_key(Key key);
-
     PickListRequest request;
-    Rect window;
-    ListView list;
-    std::optional<int> chosen;  // 1-based
 };
 
 // The 1-based position of the chosen item; nullopt on Esc (or with no items).
