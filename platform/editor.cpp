@@ -184,13 +184,13 @@ KeyResult Editor::handle_key(Key key) {
             if (!refused())
                 action = EditorAction::external_edit;
             break;
-        case scan::f10: status = 0; return KeyResult::done;
+        case scan::f10: status = EditorStatus::accepted; return KeyResult::done;
         default: alt_command(alt_letter(key.scan)); break;
         }
         return KeyResult::go_on;
     }
     switch (key.code) {
-    case code::esc: status = 1; return KeyResult::done;
+    case code::esc: status = EditorStatus::left; return KeyResult::done;
     case code::enter:
         if (!refused())
             buffer.split_line();
@@ -323,7 +323,7 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     block_hint.reset();
     general.reset();
     windows.select(home_number);
-    return EditorResult{editor.buffer.text(), editor.status.value_or(1)};
+    return EditorResult{editor.buffer.text(), editor.status.value_or(EditorStatus::left)};
 }
 
 }  // namespace platform

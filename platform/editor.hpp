@@ -49,9 +49,15 @@ struct EditorRequest {
     std::string insert_extension = "SAY";                 // default extension of F7's dialog
 };
 
+// How the editor was left; the numbers are the status the shell passes on.
+enum class EditorStatus : std::uint8_t {
+    accepted = 0,  // F10
+    left = 1,      // Esc
+};
+
 struct EditorResult {
     std::string text;
-    int status = 1;  // 0: F10, 1: Esc
+    EditorStatus status = EditorStatus::left;
 };
 
 // How the editor starts: tab stops, auto-indent, insert or overwrite.
@@ -86,7 +92,7 @@ struct Editor {
     bool block_prefix = false;   // Ctrl+K was the last key
     bool zoomed = false;
     int page_rows = 20;          // text rows of the last draw
-    std::optional<int> status;   // set when done
+    std::optional<EditorStatus> status;  // set when done
 
 private:
     KeyResult block_command(Key key);

@@ -64,7 +64,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
         message = name_of(slot) + " (readonly) exit.";
     else if (result.text == text)
         message = name_of(slot) + " not changed.";
-    else if (result.status == 0 ||
+    else if (result.status == platform::EditorStatus::accepted ||
              !ask(ctx, "Discard modified " + name_of(slot) + "?", YesNoDefault::default_is_no))
         keep = true;
     else
@@ -76,7 +76,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     }
     ctx.services.log_event(message);
     window.close();
-    return result.status;
+    return static_cast<int>(result.status);
 }
 
 EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot) {
