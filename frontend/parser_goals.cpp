@@ -56,14 +56,15 @@ constexpr GoalForm goal_forms[] = {
     GoalForm::no_trace, GoalForm::pause, GoalForm::no_pause, GoalForm::non,
 };
 
-// The goals that are one keyword.
-struct KeywordGoal {
+// A form that starts with its keyword, and the kind of goal it makes.
+struct KeywordForm {
     GoalForm form;
     Keyword keyword;
     GoalKind kind;
 };
 
-constexpr KeywordGoal keyword_goals[] = {
+// The goals that are one keyword.
+constexpr KeywordForm keyword_goals[] = {
     {GoalForm::yes, Keyword::yes_, GoalKind::yes},
     {GoalForm::zap, Keyword::zap_, GoalKind::zap},
     {GoalForm::nl, Keyword::nl_, GoalKind::nl},
@@ -73,14 +74,8 @@ constexpr KeywordGoal keyword_goals[] = {
     {GoalForm::no_pause, Keyword::no_pause_, GoalKind::no_pause},
 };
 
-// The type tests: a keyword and the kind of object it tests for.
-struct TestForm {
-    GoalForm form;
-    Keyword keyword;
-    GoalKind kind;
-};
-
-constexpr TestForm test_forms[] = {
+// The type tests: the keyword, then the object whose kind it tests.
+constexpr KeywordForm test_forms[] = {
     {GoalForm::var_test, Keyword::var_, GoalKind::var},
     {GoalForm::name_test, Keyword::name_, GoalKind::name},
     {GoalForm::number_test, Keyword::number_, GoalKind::number},
@@ -134,10 +129,10 @@ std::optional<Goal> Parser::goal() {
 }
 
 std::optional<Goal> Parser::try_goal_form(GoalForm form) {
-    for (const KeywordGoal& k : keyword_goals)
+    for (const KeywordForm& k : keyword_goals)
         if (k.form == form)
             return test_keyword(k.keyword) ? std::optional<Goal>(simple_goal(k.kind)) : std::nullopt;
-    for (const TestForm& t : test_forms)
+    for (const KeywordForm& t : test_forms)
         if (t.form == form)
             return type_test(t.keyword, t.kind);
     switch (form) {
