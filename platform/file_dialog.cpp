@@ -44,7 +44,7 @@ std::optional<std::string> pick_file(Desktop& desktop, const FileDialogRequest& 
         back_to_line = show_note(desktop, "No file matches " + mask + ".  Press a key.");
         return std::nullopt;
     }
-    LongListRequest list{mask, files, request.screen_attr, request.frame_attr, {}, 8, file_list_window};
+    LongListRequest list{{mask, files, request.screen_attr, request.frame_attr, {}}, 8, file_list_window};
     list.hint = KeyHint::directory_list;
     list.geometry = Rect{request.corner.row + 3, request.corner.column, 10, 50};
     std::optional<int> chosen = long_list(desktop, list);

@@ -16,7 +16,7 @@ namespace platform {
 
 constexpr int pick_list_window = 81;
 
-struct PickListRequest : ListRequest {};
+using PickListRequest = ListRequest;
 
 struct PickList : ListMenu {
     explicit PickList(const PickListRequest& request);

@@ -35,7 +35,7 @@ TEST(ComponentHints, CueLineWhileRunning) {
     const Row rows[] = {
         {"pick list under a cue line", true, "", [](Desktop& d) { pick_list(d, {"T", {"a", "b"}}); }, std::nullopt},
         {"pick list alone", false, "", [](Desktop& d) { pick_list(d, {"T", {"a", "b"}}); }, KeyHint::pick_list},
-        {"long list", true, "", [](Desktop& d) { long_list(d, {"T", {"a", "b"}}); }, KeyHint::long_list},
+        {"long list", true, "", [](Desktop& d) { long_list(d, {{"T", {"a", "b"}}}); }, KeyHint::long_list},
         {"file prompt", true, "", [](Desktop& d) { file_name_dialog(d, {{9, 18}, 112, 94, "say", "x", "/tmp"}); },
          KeyHint::file_prompt},
         {"colour chooser", true, "", [](Desktop& d) { choose_colour(d, ColourPart::interior); },
