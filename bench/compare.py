@@ -4,17 +4,18 @@ GNU Prolog (compiled to native code with gplc) on the same workloads.
 
 usage: bench/compare.py VORKEL_BINARY [NAME ...] [--runs N]
 
-NAME is a benchmark: bench/NAME.SAY and NAME.ASK for Vorkel, bench/peers/NAME.pl
-for the Prolog systems (default: every one). Each round runs every system once
+NAME is a benchmark: bench/NAME.SAY and NAME.ASK for Vorkel, and its Prolog
+counterpart bench/peers/NAME.pl (or bench/NAME.pl) for the peers; the default
+is every benchmark that has a counterpart. Each round runs every system once
 on the benchmark, in turn, so that a change in the machine's load reaches all
 of them alike; the first round warms up and is not counted, then N rounds
 (default 5) give the median wall seconds. A peer that is not installed is left
-out; its column says so. Every run's first output line is checked against the
-expected one, and a system that prints something else is reported as wrong
-rather than timed (GNU Prolog has no unbounded integers: bigfib and fact
-overflow there). The peak memory comes from one more run under GNU time.
+out and said so. Vorkel's first output line is the answer (bench/run.sh checks
+it against the expected one): a peer that prints another first line is shown
+as wrong rather than timed (GNU Prolog has no unbounded integers: bigfib and
+fact overflow there). The peak memory comes from one more run under GNU time.
 
-Exit status 1 when Vorkel printed a wrong line or failed, 0 otherwise.
+Exit status 1 when Vorkel failed on a benchmark, 0 otherwise.
 """
 import os
 import shutil
@@ -27,14 +28,19 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEERS = os.path.join(HERE, 'peers')
 
-EXPECTED = {
-    'nrev': 'nrev(120000,[30,29,28,27,26,25,24,23,22,21,20,19,18,17,16,15,14,13,12,11,10,9,8,7,6,5,4,3,2,1])',
-    'queens': 'queens(8,92,9,352)',
-    'tak': 'tak(24,16,8,9)',
-    'count': 'done',
-    'bigfib': 'fib(5000,digits(1045),last10(4382863125))',
-    'fact': 'fact(1000,digits(2568),digit_sum(10539))',
-}
+
+
+def peer_source(name):
+    for path in (os.path.join(PEERS, name + '.pl'), os.path.join(HERE, name + '.pl')):
+        if os.path.exists(path):
+            return path
+    return None
+
+
+def benchmarks():
+    """Every NAME with NAME.SAY, NAME.ASK and a Prolog counterpart, sorted."""
+    names = [f[:-4] for f in os.listdir(HERE) if f.endswith('.SAY')]
+    return sorted(n for n in names if os.path.exists(os.path.join(HERE, n + '.ASK')) and peer_source(n))
 
 
 class System:
@@ -54,8 +60,8 @@ def vorkel_system(binary):
 def swipl_system():
     if shutil.which('swipl') is None:
         return System('swipl', None, 'not installed (Debian: swi-prolog-nox)')
-    return System('swipl', lambda name: ['swipl', '-q', '-g', 'main', '-t', 'halt',
-                                         os.path.join(PEERS, name + '.pl')])
+    return System('swipl', lambda name: ['swipl', '-q', '-g', 'main', '-t', 'halt', peer_source(name)]
+                  if peer_source(name) else None)
 
 
 def gplc_system(names, work):
@@ -64,8 +70,10 @@ def gplc_system(names, work):
         return System('gplc', None, 'not installed (Debian: gprolog)')
     built = {}
     for name in names:
+        if not peer_source(name):
+            continue
         source = os.path.join(work, name + '.pl')
-        with open(os.path.join(PEERS, name + '.pl')) as peer, open(source, 'w') as out:
+        with open(peer_source(name)) as peer, open(source, 'w') as out:
             out.write(peer.read() + '\n:- initialization(main).\n')
         binary = os.path.join(work, name)
         made = subprocess.run(['gplc', '--no-top-level', '-o', binary, source],
@@ -101,13 +109,19 @@ def measure(name, systems, runs):
     argvs = {s.name: s.command(name) if s.command else None for s in systems}
     times = {s.name: [] for s in systems}
     wrong = {}
+    answer = None  # Vorkel's first line; systems[0] is Vorkel and runs first
     for round_number in range(runs + 1):
         for system in systems:
             argv = argvs[system.name]
             if argv is None or system.name in wrong:
                 continue
+            if system is not systems[0] and answer is None:
+                wrong[system.name] = 'not run (no answer of vorkel)'
+                continue
             seconds, first = run_once(argv)
-            if first != EXPECTED[name]:
+            if system is systems[0] and answer is None:
+                answer = first
+            if first is None or first != answer:
                 wrong[system.name] = 'failed' if first is None else 'wrong: ' + first[:24]
             elif round_number > 0:
                 times[system.name].append(seconds)
@@ -134,8 +148,8 @@ def main():
         print(__doc__)
         return 2
     binary = os.path.abspath(args[0])
-    names = args[1:] or list(EXPECTED)
-    unknown = [n for n in names if n not in EXPECTED]
+    names = args[1:] or benchmarks()
+    unknown = [n for n in names if not os.path.exists(os.path.join(HERE, n + '.SAY'))]
     if unknown:
         print('unknown benchmark: ' + ', '.join(unknown))
         return 2
