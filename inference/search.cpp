@@ -61,9 +61,10 @@ std::string count_text(std::uint64_t count) {
     return std::to_string(count) + " <answer>s.";
 }
 
-StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages) {
-    return [&kb, &console, &messages] {
-        auto search = std::make_unique<Search>(kb, console, messages);
+StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+                          EngineLimits limits) {
+    return [&kb, &console, &messages, limits] {
+        auto search = std::make_unique<Search>(kb, console, messages, limits);
         search->start();
         return std::unique_ptr<AnswerStream>(std::move(search));
     };

@@ -77,7 +77,10 @@ public:
 using StartSearch = std::function<std::unique_ptr<AnswerStream>()>;
 
 // The engine's StartSearch: a Search on kb's question, writing through console.
-StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages);
+// The Search lives only inside the answer loop's trapped step, so an error
+// gives its memory back before the error is reported.
+StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+                          EngineLimits limits = {});
 
 // The answer loop of the search mode and of `vorkel run`: the answers shown
 // and counted, "<search> discontinued." when the user stops them, then the
