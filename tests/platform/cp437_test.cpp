@@ -75,4 +75,8 @@ TEST(VisibleBytes, ControlBytesAreShownAndTheRestKept) {
         append_visible_bytes(appended, c.in);
         EXPECT_EQ(appended, "x" + c.out);
     }
+    // Bytes that go out converted to UTF-8 are CP437 characters, C1 included.
+    std::string converted;
+    append_visible_bytes(converted, "\x1b\x7f\x80\x9b\xa0", UpperBytes::converted);
+    EXPECT_EQ(converted, "^[^?\x80\x9b\xa0");
 }
