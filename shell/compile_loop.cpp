@@ -5,6 +5,7 @@
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
 #include "shell/compile_pipeline.hpp"
+#include "shell/token_colours.hpp"
 
 namespace shell {
 
@@ -45,6 +46,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.insert_extension = std::string(slot_ext(slot));
     request.editable = mode == EditMode::read_write;
     request.help_file = ctx.help_file;
+    request.classifier = &language_classifier();
 
     presentation::ScopedWindow window(
         ctx.services.windows(),
