@@ -347,11 +347,14 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     WindowSpec home = window->spec();
     const EditorSettings& settings = desktop.settings().editor;
     Editor editor(request, EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode});
-    // The editor's key-hint text stands on the cue line while it runs (over
-    // the caller's); while a block is being marked, the block keys do.
+    // The editor's key-hint text stands on the cue line while it runs, over
+    // the caller's. A view-only editor leaves a caller's cue line alone: its
+    // callers say there what Esc and F10 mean for them. While a block is
+    // being marked, the block keys show over any cue line.
     std::optional<CueHint> general;
-    general.emplace(desktop, home.screen_attr,
-                    desktop.key_hint(request.editable ? KeyHint::editor : KeyHint::editor_view));
+    if (request.editable || !windows.exists(cue_line_window))
+        general.emplace(desktop, home.screen_attr,
+                        desktop.key_hint(request.editable ? KeyHint::editor : KeyHint::editor_view));
     windows.select(home_number);
     std::optional<CueHint> block_hint;
     std::optional<WindowGuard> zoom;
