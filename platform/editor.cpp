@@ -255,11 +255,14 @@ std::optional<std::string> find_prompt(Desktop& desktop, const WindowSpec& home,
     return read_line_input(desktop, LineInputRequest{{0, static_cast<int>(prompt.size())}, 40, last});
 }
 
-// The next key; whether Enter or Tab came in a burst with more keys is
-// noted for the editor (a paste the terminal did not mark).
+// The next key, and whether it came in a burst (a paste the terminal did
+// not mark): it was already waiting when the key before it was read, or
+// another key is waiting behind it. Nobody types that fast.
 Key next_key(Desktop& desktop, Editor& editor) {
+    bool was_waiting = editor.more_waiting;
     Key key = desktop.read_key(CursorMode::window);
-    editor.in_burst = (is_char(key, code::enter) || is_char(key, code::tab)) && desktop.backend().input_pending();
+    editor.more_waiting = desktop.backend().input_pending();
+    editor.in_burst = was_waiting || editor.more_waiting;
     return key;
 }
 

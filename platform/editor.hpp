@@ -92,6 +92,7 @@ struct Editor {
     // auto-indent (the pasted text brings its own) and Tab is a tab byte.
     bool pasting = false;
     bool in_burst = false;
+    bool more_waiting = false;  // a key was waiting behind the last one read
     int page_rows = 20;          // text rows of the last draw
     std::optional<int> status;   // set when done
 

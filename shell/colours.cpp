@@ -69,7 +69,9 @@ void save_colors(presentation::WindowServices& services, const std::vector<std::
         services.log_event("colors not saved in " + where);
         return;
     }
-    services.log_event(std::to_string(services.table().entries().size()) + " window colors saved in " + where);
+    // Two lines: the path gets the whole width of the Events window.
+    services.log_event(std::to_string(services.table().entries().size()) + " window colors saved in");
+    services.log_event(where);
 }
 
 }  // namespace shell

@@ -142,8 +142,8 @@ TEST_F(ColourFiles, SavedColoursComeBack) {
     save_colors(services, {m_errors}, m_path);
     EXPECT_EQ(platform::read_text_file(m_path), colour_file_text(table));
     // The Events window says what went where.
-    EXPECT_NE(events().find(platform::fit_line("20 window colors saved in " + m_path, 38)), std::string::npos)
-        << events();
+    EXPECT_NE(events().find("│20 window colors saved in "), std::string::npos) << events();
+    EXPECT_NE(events().find("│" + platform::shorten_path(m_path, 38)), std::string::npos) << events();
 
     WindowTable other = WindowTable::built_in();
     presentation::WindowServices other_services{desktop, other};
