@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 namespace shell {
 
@@ -18,11 +18,11 @@ std::string in_directory(const std::string& directory, const std::string& name) 
 
 // The first name from base on that nothing uses yet.
 std::string free_name(const std::string& base) {
-    if (!platform::path_exists(base))
+    if (!base::path_exists(base))
         return base;
     for (int n = 1; n < 1000; ++n) {
         std::string candidate = base + "." + std::to_string(n);
-        if (!platform::path_exists(candidate))
+        if (!base::path_exists(candidate))
             return candidate;
     }
     return "";
@@ -36,17 +36,17 @@ std::string keep_changed_texts(const SlotTable& slots, const std::string& curren
         if (!record.text.is_marked())
             continue;
         std::string name = record.file.is_nil() ? "unsaved." + std::string(slot_ext(record.kind))
-                                                : platform::file_name_of(*record.file.pc_dos);
+                                                : base::file_name_of(*record.file.pc_dos);
         std::vector<std::string> places;
         if (!record.file.is_nil())
-            places.push_back(platform::directory_of(*record.file.pc_dos));
+            places.push_back(base::directory_of(*record.file.pc_dos));
         places.push_back(current_directory);
         const char* tmp = std::getenv("TMPDIR");
         places.emplace_back(tmp && *tmp ? tmp : "/tmp");
         std::string kept;
         for (const std::string& place : places) {
             std::string path = free_name(in_directory(place, name + std::string(unsaved_suffix)));
-            if (!path.empty() && platform::write_file_atomic(path, record.text.text)) {
+            if (!path.empty() && base::write_file_atomic(path, record.text.text)) {
                 kept = path;
                 break;
             }

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
-#include "platform/text_file.hpp"
 #include "platform/text_fit.hpp"
 
 namespace shell {
@@ -66,11 +66,11 @@ TEST(Colours, ReadingStopsAtTheFirstBadLineKeepingTheEntriesBefore) {
         {"bad syntax on line 3",
          "window_attrs(vrk_w,\"vrk_w\",1,7,0)\nwindow_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(edit_w\n"
          "window_attrs(about_w,\"about_w\",7,18,94)\n",
-         platform::error_colour_syntax, 2},
+         base::error_colour_syntax, 2},
         {"unknown identifier on line 2",
          "window_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(nosuch_w,\"x\",40,1,1)\n",
-         platform::error_colour_window, 1},
-        {"error on the first line", "garbage\n", platform::error_colour_syntax, 0},
+         base::error_colour_window, 1},
+        {"error on the first line", "garbage\n", base::error_colour_syntax, 0},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +140,7 @@ TEST_F(ColourFiles, SavedColoursComeBack) {
     search.screen_attr = 31;
     table.append(search);
     save_colors(services, {m_errors}, m_path);
-    EXPECT_EQ(platform::read_text_file(m_path), colour_file_text(table));
+    EXPECT_EQ(base::read_text_file(m_path), colour_file_text(table));
     // The Events window says what went where.
     EXPECT_NE(events().find("│20 window colors saved in "), std::string::npos) << events();
     EXPECT_NE(events().find("│" + platform::shorten_path(m_path, 38)), std::string::npos) << events();
