@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/editor_external.hpp"
@@ -78,12 +79,12 @@ void Editor::find_again() {
 }
 
 void Editor::insert_file(const std::string& path) {
-    std::optional<std::string> text = base::read_text_file(path);
+    std::optional<base::DecodedText> text = base::read_decoded_text(path);
     if (!text) {
         notice = "The file " + base::file_name_of(path) + " cannot be read: " + unreadable_reason(path) + ".";
         return;
     }
-    buffer.insert_text(*text);
+    buffer.insert_text(text->text);
     notice = base::file_name_of(path) + " inserted.";
 }
 

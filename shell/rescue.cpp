@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 
 namespace shell {
@@ -46,7 +47,8 @@ std::string keep_changed_texts(const SlotTable& slots, const std::string& curren
         std::string kept;
         for (const std::string& place : places) {
             std::string path = free_name(in_directory(place, name + std::string(unsaved_suffix)));
-            if (!path.empty() && base::write_file_atomic(path, record.text.text)) {
+            if (!path.empty() &&
+                base::write_file_atomic(path, base::encode_file_text(record.text.text, slots.file_encoding(record.kind)))) {
                 kept = path;
                 break;
             }

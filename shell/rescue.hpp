@@ -1,8 +1,9 @@
 #pragma once
 // Keeping the changed texts when the workbench ends without Bye! (the user
 // quit from the size notice, where no question can be asked): each changed
-// text is written beside its file as NAME.unsaved, the file itself left as
-// it was. A text without a file goes into the current directory.
+// text is written beside its file as NAME.unsaved (in the file's encoding,
+// as a save would write it), the file itself left as it was. A text without
+// a file goes into the current directory.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include "base/text_file.hpp"
 #include "platform/settings_file.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace platform;
 
@@ -16,12 +17,6 @@ Settings edited() {
     s.key_hints[0] = "";
     s.editor = {false, true, 4};
     return s;
-}
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_settings_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
 }
 
 }  // namespace
@@ -91,7 +86,8 @@ TEST(SettingsFile, DamagedBlocksAndUnknownBlocks) {
 }
 
 TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
-    std::string a = temp_dir(), b = temp_dir();
+    test_support::TempDir made_a("vorkel_settings"), made_b("vorkel_settings");
+    std::string a = made_a.path(), b = made_b.path();
     SettingsRead none = read_settings({a, b});
     EXPECT_FALSE(none.settings);
     EXPECT_EQ(none.problem, SettingsProblem::missing);

@@ -13,16 +13,11 @@
 #include "shell/rescue.hpp"
 #include "shell/workbench.hpp"
 #include "tests/support/events_window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace shell;
 
 namespace {
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_workbench_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
 
 std::string golden(const std::string& name) {
     auto text = base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
@@ -33,7 +28,8 @@ std::string golden(const std::string& name) {
 // A whole run of the workbench on the headless backend, the description and
 // question entries standing in for an edit that changes the slot's text.
 struct WorkbenchRun {
-    std::string dir = temp_dir();
+    test_support::TempDir made{"vorkel_workbench"};
+    std::string dir = made.path();
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
     platform::Desktop desktop{backend, user_break};
@@ -154,7 +150,8 @@ TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
 }
 
 TEST(Workbench, MissingWindowEntriesStopTheStart) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
@@ -168,7 +165,8 @@ TEST(Workbench, MissingWindowEntriesStopTheStart) {
 }
 
 TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
     platform::HeadlessBackend backend;
     ASSERT_TRUE(backend.push_script("Space b"));
@@ -191,7 +189,8 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
-    std::string here = temp_dir(), program = temp_dir();
+    test_support::TempDir made_here("vorkel_workbench"), made_program("vorkel_workbench");
+    std::string here = made_here.path(), program = made_program.path();
     std::string report;
     EXPECT_FALSE(read_start_settings(here, program, report));
     EXPECT_NE(report.find("CONFIG.VRK was not found"), std::string::npos);
@@ -226,7 +225,8 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
     // script, cleaning up.
     for (unsigned seed : {1u, 7u, 42u, 2026u}) {
         SCOPED_TRACE(seed);
-        std::string dir = temp_dir();
+        test_support::TempDir made_dir("vorkel_workbench");
+        std::string dir = made_dir.path();
         platform::HeadlessBackend backend;
         unsigned state = seed;
         auto next = [&state] {
@@ -263,7 +263,8 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
 // settings written, status 0), and every changed text is kept beside its
 // file as NAME.unsaved, a name already taken getting a number.
 TEST(Workbench, QuitFromTheSizeNoticeKeepsTheChangedTexts) {
-    std::string dir = temp_dir();
+    test_support::TempDir other{"vorkel_rescue"};
+    std::string dir = other.path();
     WorkbenchRun run("d QUIT", "FAMILY.SAY");
     std::string path = run.dir + "/FAMILY.SAY";
     EXPECT_EQ(run.end.exit_code, 0);
@@ -279,13 +280,12 @@ TEST(Workbench, QuitFromTheSizeNoticeKeepsTheChangedTexts) {
     EXPECT_EQ(run.backend.clears, 1);
 
     SlotTable slots;
-    slots.set_slot(SlotKind::ask, SlotFile::dos(path), SlotText::marked("again"));
+    slots.set_slot(SlotKind::ask, SlotFile::dos(path), SlotText::marked("caf\x82"));  // CP437 inside
     slots.set_slot_text(SlotKind::say, SlotText::clean("not changed"));
     std::string report = keep_changed_texts(slots, dir);
     EXPECT_EQ(report, "vorkel: the changed <question> is kept in " + path + ".unsaved.1 (" + path + " is unchanged)\n");
-    EXPECT_EQ(base::read_text_file(path + ".unsaved.1"), "again");
+    EXPECT_EQ(base::read_text_file(path + ".unsaved.1"), "caf\xc3\xa9");  // UTF-8 on disk, as a save writes it
     SlotTable no_file;
     no_file.set_slot_text(SlotKind::ask, SlotText::marked("loose"));
     EXPECT_EQ(keep_changed_texts(no_file, dir), "vorkel: the changed <question> is kept in " + dir + "/unsaved.ASK.unsaved\n");
-    std::filesystem::remove_all(dir);
 }
