@@ -43,6 +43,8 @@ Editor::Editor(const EditorRequest& r, const EditorOptions& settings)
     buffer.auto_indent = settings.auto_indent;
     buffer.set_overwrite(!settings.insert_mode);
     buffer.set_cursor(static_cast<std::size_t>(std::clamp<std::int64_t>(r.cursor, 0, static_cast<std::int64_t>(r.text.size()))));
+    view.colours.classifier = r.classifier;
+    view.colours.on = settings.colours;
 }
 
 void Editor::draw(Desktop& desktop) {
@@ -50,6 +52,8 @@ void Editor::draw(Desktop& desktop) {
                       request.editable, buffer.text() != request.text};
     if (const Window* window = desktop.windows().current())
         page_rows = std::min(EditorView::text_rows(texts, window->rows()), window->rows());
+    if (std::optional<std::size_t> changed = buffer.take_first_change())
+        view.colours.states.changed(buffer.line_of(*changed));
     view.draw(desktop, buffer, texts);
 }
 
@@ -182,6 +186,10 @@ KeyResult Editor::handle_key(Key key) {
         case scan::f3: buffer.toggle_mark(); break;
         case scan::f4: buffer.hide_block(); break;
         case scan::f5: action = EditorAction::zoom; break;
+        case scan::f6:
+            if (view.colours.classifier)
+                view.colours.on = !view.colours.on;
+            break;
         case scan::f7:
             if (!refused())
                 action = EditorAction::insert_file;
@@ -325,7 +333,10 @@ void edit_loop(Desktop& desktop, Editor& editor, const WindowSpec& home, int hom
         }
         windows.select(zoom ? editor_zoom_window : home_number);
         editor.draw(desktop);
-        if (editor.handle_key(next_key(desktop, editor)) == KeyResult::done)
+        KeyResult result = editor.handle_key(next_key(desktop, editor));
+        if (editor.request.classifier)
+            desktop.settings().editor.colours = editor.view.colours.on;  // kept in the settings file
+        if (result == KeyResult::done)
             return;
         if (editor.action == EditorAction::zoom) {
             editor.zoomed = !editor.zoomed;
@@ -350,7 +361,8 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     int home_number = window->number();
     WindowSpec home = window->spec();
     const EditorSettings& settings = desktop.settings().editor;
-    Editor editor(request, EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode});
+    Editor editor(request,
+                  EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode, settings.colours});
     // The editor's key-hint text stands on the cue line while it runs, over
     // the caller's. A view-only editor leaves a caller's cue line alone: its
     // callers say there what Esc and F10 mean for them. While a block is

@@ -274,7 +274,8 @@ TEST_F(TextModeTest, EscAtASingletonWarningGoesBackToEditing) {
     // The editor, editable again, with the warning and the cursor on X.
     EXPECT_NE(seen().find("EDIT "), std::string::npos) << seen();
     EXPECT_NE(seen().find("occurs only once"), std::string::npos) << seen();
-    EXPECT_EQ(seen_row(24), std::string(edit_cue_text));
+    // The editor's key-hint text over the edit loop's cue line.
+    EXPECT_EQ(seen_row(24), desktop.key_hint(platform::KeyHint::editor));
     EXPECT_EQ(ctx.kb.find_topic("q"), nullptr);
 }
 
