@@ -56,6 +56,23 @@ int ListView::find_letter(char letter, bool from_start) const {
     return -1;
 }
 
+LetterMatch match_letter(const std::vector<std::string>& items, int selected, char letter) {
+    LetterMatch match;
+    int count = static_cast<int>(items.size());
+    int matches = 0;
+    for (int i = 0; i < count; ++i) {
+        int index = (selected + 1 + i) % count;
+        const std::string& item = items[static_cast<std::size_t>(index)];
+        std::size_t at = item.find_first_not_of(' ');
+        if (at == std::string::npos || lower(item[at]) != lower(letter))
+            continue;
+        if (matches++ == 0)
+            match.index = index;
+    }
+    match.unique = matches == 1;
+    return match;
+}
+
 void ListView::draw(Desktop& desktop) const {
     WindowStack& windows = desktop.windows();
     const Window* window = windows.current();
@@ -96,16 +113,21 @@ void ListMenu::draw(Desktop& desktop) { list.draw(desktop); }
 KeyResult ListMenu::handle_key(Key key) {
     if (std::optional<KeyResult> result = handle_list_key(list, key, chosen))
         return *result;
-    if (key.code > ' ' && key.code < 127) {
-        bool choose = letters == LetterKey::chooses_first;
-        int index = list.find_letter(static_cast<char>(key.code), choose);
-        if (index >= 0) {
+    if (key.code <= ' ' || key.code >= 127)
+        return KeyResult::go_on;
+    char letter = static_cast<char>(key.code);
+    if (letters == LetterKey::moves_to_next) {
+        int index = list.find_letter(letter, false);
+        if (index >= 0)
             list.select(index);
-            if (choose) {
-                chosen = index + 1;
-                return KeyResult::done;
-            }
-        }
+        return KeyResult::go_on;
+    }
+    LetterMatch match = match_letter(list.items, list.selected, letter);
+    if (match.index >= 0)
+        list.select(match.index);
+    if (match.unique) {
+        chosen = match.index + 1;
+        return KeyResult::done;
     }
     return KeyResult::go_on;
 }

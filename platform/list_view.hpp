@@ -31,6 +31,17 @@ struct ListView {
     void draw(Desktop& desktop) const;
 };
 
+// A typed letter in a list chosen by first letters: when one item begins
+// with it, that item (unique); when several do, the next of them after
+// `selected`, wrapping round, to be highlighted only, so that pressing the
+// letter again reaches each of them. Index -1 when none does. ASCII case
+// and leading blanks are ignored.
+struct LetterMatch {
+    int index = -1;
+    bool unique = false;
+};
+LetterMatch match_letter(const std::vector<std::string>& items, int selected, char letter);
+
 // A window's top-left corner moved so that the whole window lies on rows 0
 // to 23 (the cue line keeps the bottom row) and columns 0 to 79; a size too
 // big for that is cut to it.
@@ -45,18 +56,9 @@ Rect list_window(Point corner, const std::string& title, const std::vector<std::
 // keys move. nullopt for any other key, which is the list's own to handle.
 std::optional<KeyResult> handle_list_key(ListView& list, Key key, std::optional<int>& chosen);
 
-// What a framed list shows, and where.
-struct ListRequest {
-    std::string title;
-    std::vector<std::string> items;
-    Attr screen_attr = attr_normal;
-    Attr frame_attr = attr_normal;
-    Point corner;  // wanted top-left corner of the window
-};
-
 // What a typed letter does in a framed list.
 enum class LetterKey : unsigned char {
-    chooses_first,  // chooses the first item that begins with it (the pick list)
+    chooses_unique,  // chooses the one item that begins with it, else steps (match_letter; the pick list)
     moves_to_next,  // moves the highlight to the next such item (the long list)
 };
 

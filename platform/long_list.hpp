@@ -17,7 +17,12 @@ namespace platform {
 
 constexpr int long_list_window = 81;
 
-struct LongListRequest : ListRequest {
+struct LongListRequest {
+    std::string title;
+    std::vector<std::string> items;
+    Attr screen_attr = attr_normal;
+    Attr frame_attr = attr_normal;
+    Point corner;
     int max_rows = 10;  // items visible at once
     int window_number = long_list_window;
     std::optional<Rect> geometry;  // a fixed window instead of one sized to the items

@@ -21,6 +21,8 @@ using inference::AnswerStream;
 using inference::StartSearch;
 
 constexpr std::string_view end_prompt_text = "[ press SPACE bar ]";
+// The cue line while the end prompt waits (over the search's own cue).
+constexpr std::string_view end_prompt_cue_text = "  Press SPACE bar to close the answers; other keys are ignored.";
 
 struct SearchMode {
     WindowServices& services;

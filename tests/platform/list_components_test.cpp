@@ -77,7 +77,7 @@ std::vector<std::string> window_names() {
 
 TEST(LongList, ScrollsWithinItsLimit) {
     ComponentBench bench;
-    LongListRequest request{{"Windows", window_names(), 112, 26, {3, 2}}, 4};
+    LongListRequest request{"Windows", window_names(), 112, 26, {3, 2}, 4};
     EXPECT_FALSE(bench.run("Down Down Down Down Down", [&] { long_list(bench.desktop, request); }));
     EXPECT_EQ(bench.shown(3, 8),
               "  ┌───Windows───┐\n"
@@ -100,7 +100,7 @@ TEST(LongList, Choices) {
     };
     for (const Row& row : rows) {
         ComponentBench bench;
-        LongListRequest request{{"Windows", window_names(), 112, 26, {3, 2}}, 4};
+        LongListRequest request{"Windows", window_names(), 112, 26, {3, 2}, 4};
         std::optional<int> chosen;
         EXPECT_TRUE(bench.run(row.script, [&] { chosen = long_list(bench.desktop, request); })) << row.script;
         EXPECT_EQ(chosen, row.chosen) << row.script;
