@@ -57,8 +57,16 @@ void load_colours(presentation::WindowServices& services, const std::vector<std:
 std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path) {
     if (!platform::path_exists(path))
         return std::nullopt;
-    std::optional<std::string> content = platform::read_text_file(path);
-    return content ? read_colour_table(*content, table) : std::optional<int>(platform::error_file_read);
+    platform::ReadFailure why;
+    std::optional<std::string> content = platform::read_text_file(path, why);
+    if (content)
+        return read_colour_table(*content, table);
+    switch (why) {
+    case platform::ReadFailure::cannot_open:
+    case platform::ReadFailure::not_regular: return platform::error_file_open;
+    case platform::ReadFailure::too_large: return platform::error_out_of_memory;
+    default: return platform::error_file_read;
+    }
 }
 
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,

@@ -1,6 +1,7 @@
 #include "shell/colours.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,23 @@ TEST_F(ColourFiles, FailedSaveIsReportedAndKeepsTheOldFile) {
     save_colors(services, {m_errors}, dir_path);  // a directory cannot be replaced by a file
     EXPECT_TRUE(fs::is_directory(dir_path));
     EXPECT_NE(events().find("Error No. = 1102"), std::string::npos) << events();
+}
+
+// A FIFO in place of the file is "cannot be opened" at once, not a wait for
+// a writer that never comes.
+TEST_F(ColourFiles, FifoIsReportedAsNotOpenedAtOnce) {
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    EXPECT_EQ(load_colour_file(table, m_path), platform::error_file_open);
+}
+
+// Saving through a link to the colour file replaces the file it leads to.
+TEST_F(ColourFiles, SaveGoesThroughASymbolicLink) {
+    std::string real = (m_dir / "real.vga").string();
+    std::ofstream(real) << "old";
+    fs::create_symlink("real.vga", m_path);
+    save_colors(services, {m_errors}, m_path);
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(platform::read_text_file(real), colour_file_text(table));
 }
 
 }  // namespace
