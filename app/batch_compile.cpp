@@ -1,6 +1,8 @@
 #include "app/batch_compile.hpp"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
@@ -72,14 +74,17 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = platform::read_text_file(path);
+    platform::ReadFailure why;
+    auto text = platform::read_text_file(path, why);
     if (!text) {
-        std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
-                     path.c_str());
+        std::fprintf(stderr, "vorkel %.*s: cannot read %s: %s\n", static_cast<int>(verb.size()), verb.data(),
+                     path.c_str(), platform::read_failure_text(why));
         return std::nullopt;
     }
     return SourceText{path, std::move(*text)};
 }
+
+std::vector<std::string> message_files() { return platform::error_file_paths(platform::program_directory("")); }
 
 bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
@@ -122,8 +127,22 @@ bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase&
     return false;
 }
 
-void report_run_time_error(BatchConsole& console, int error) {
-    auto files = platform::error_file_paths(platform::program_directory(""));
+int run_batch_verb(int (*verb)(const Args&), const Args& args) {
+    try {
+        platform::preload_error_messages(message_files());
+        return verb(args);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Everything the verb held is given back; this line needs nothing more.
+    std::fflush(stdout);
+    std::string_view text = platform::out_of_memory_message();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    return 2;
+}
+
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error) {
     console.report(platform::error_message_text(files, error));
 }
 

@@ -40,7 +40,7 @@ std::string_view slot_name(Slot slot);
 BatchArgs parse_batch_args(const Args& args);
 
 // Reads one text; when it cannot, says so on stderr as "vorkel VERB: cannot
-// read PATH".
+// read PATH: REASON".
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path);
 
 // Scans and parses one text into `kb`. A rejected text leaves its slot of
@@ -48,7 +48,10 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
 bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
 
+// Where the messages of run-time errors are looked up.
+std::vector<std::string> message_files();
+
 // The numbered message of a run-time error the trap caught, on stderr.
-void report_run_time_error(BatchConsole& console, int error);
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error);
 
 }  // namespace app

@@ -24,6 +24,7 @@ int run_verb(const Args& args) {
         std::fputs("usage: vorkel run [--log] DESCRIPTION QUESTION\n", stderr);
         return 2;
     }
+    std::vector<std::string> files = message_files();
     std::optional<SourceText> description = read_source("run", parsed.paths[0]);
     if (!description)
         return 1;
@@ -48,28 +49,32 @@ int run_verb(const Args& args) {
     }
     if (!error) {
         console.log_event("\n<search> mode!");
-        inference::Search search(kb, console, messages);
+        std::optional<inference::Search> search;
+        search.emplace(kb, console, messages);
         error = trap.run([&] {
-            search.start();
-            while (std::optional<std::string> line = search.next_answer()) {
+            search->start();
+            while (std::optional<std::string> line = search->next_answer()) {
                 console.write(*line);
                 console.newline();
             }
         });
         if (!error) {
-            console.write(search.count_text());
+            console.write(search->count_text());
             console.newline();
             console.log_event("<search> completed.");
         } else {
+            // The engine's memory is given back before the message is looked
+            // up: exhausted memory must still be reported.
+            search.reset();
             // As the search mode reports it: "Interrupt!", the message, then the end.
             console.log_event("Interrupt!");
-            report_run_time_error(console, *error);
+            report_run_time_error(console, files, *error);
             console.log_event("<search> not completed.");
             return 2;
         }
     }
     if (error) {
-        report_run_time_error(console, *error);
+        report_run_time_error(console, files, *error);
         return 2;
     }
     console.flush();

@@ -49,7 +49,9 @@ int workbench(const std::string& program_path) {
     try {
         platform::Desktop desktop(*backend, user_break);
         desktop.settings() = start->settings;
-        shell::Session session(desktop, platform::error_file_paths(program_dir));
+        std::vector<std::string> message_files = platform::error_file_paths(program_dir);
+        platform::preload_error_messages(message_files);
+        shell::Session session(desktop, std::move(message_files));
         session.settings_path = start->path;
         shell::install_menu_actions(session);
         shell::WorkbenchContext context(session, program_dir);

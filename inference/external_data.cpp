@@ -18,11 +18,13 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    std::optional<std::string> text = platform::read_text_file(reader->file_name);
+    platform::ReadFailure why;
+    std::optional<std::string> text = platform::read_text_file(reader->file_name, why);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
-        platform::raise(platform::error_file_open);
+        platform::raise(why == platform::ReadFailure::too_large ? platform::error_out_of_memory
+                                                                 : platform::error_file_open);
     }
     reader->text = std::move(*text);
     m_console.log_event("<data> located.");
