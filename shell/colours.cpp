@@ -1,6 +1,7 @@
 #include "shell/colours.hpp"
 
 #include "platform/error.hpp"
+#include "platform/error_messages.hpp"
 #include "platform/text_file.hpp"
 #include "presentation/error_report.hpp"
 
@@ -19,23 +20,29 @@ std::string colour_file_text(const WindowTable& table) {
     return out;
 }
 
-std::optional<int> read_colour_table(std::string_view content, WindowTable& table) {
+std::optional<int> read_colour_table(std::string_view content, WindowTable& table, int* fault_line) {
     table.clear();
     std::optional<int> error;
+    int line_number = 0;
+    if (fault_line)
+        *fault_line = 0;
     while (!content.empty() && !error) {
+        ++line_number;
         std::size_t nl = content.find('\n');
         std::string_view text = content.substr(0, nl);
         content = nl == std::string_view::npos ? std::string_view() : content.substr(nl + 1);
         if (text.find_first_not_of(" \t\r") == std::string_view::npos)
             continue;
         std::optional<ColourLine> line = parse_colour_line(text);
-        if (!line) {
+        if (!line)
             error = platform::error_colour_syntax;
-            break;
-        }
-        std::optional<presentation::WindowId> id = presentation::window_id_from_name(line->id);
-        if (!id) {
+        std::optional<presentation::WindowId> id =
+            line ? presentation::window_id_from_name(line->id) : std::nullopt;
+        if (line && !id)
             error = platform::error_colour_window;
+        if (error) {
+            if (fault_line)
+                *fault_line = line_number;
             break;
         }
         table.append({*id, line->name, static_cast<std::int16_t>(line->number),
@@ -50,17 +57,28 @@ std::optional<int> read_colour_table(std::string_view content, WindowTable& tabl
 
 void load_colours(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                   const std::string& path) {
-    if (std::optional<int> error = load_colour_file(services.table(), path))
-        presentation::report_error(services, message_files, *error);
+    int fault_line = 0;
+    if (std::optional<int> error = load_colour_file(services.table(), path, &fault_line))
+        report_colour_fault(services, message_files, *error, fault_line, path);
 }
 
-std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path) {
+void report_colour_fault(presentation::WindowServices& services, const std::vector<std::string>& message_files,
+                         int number, int fault_line, const std::string& path) {
+    std::string text = platform::error_message_text(message_files, number);
+    if (fault_line > 0)
+        text += " Line " + std::to_string(fault_line) + " of " + platform::file_name_of(path) + ".";
+    presentation::report_error_text(services, text);
+}
+
+std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path, int* fault_line) {
+    if (fault_line)
+        *fault_line = 0;
     if (!platform::path_exists(path))
         return std::nullopt;
     platform::ReadFailure why;
     std::optional<std::string> content = platform::read_text_file(path, why);
     if (content)
-        return read_colour_table(*content, table);
+        return read_colour_table(*content, table, fault_line);
     switch (why) {
     case platform::ReadFailure::cannot_open:
     case platform::ReadFailure::not_regular: return platform::error_file_open;

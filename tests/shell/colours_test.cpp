@@ -9,6 +9,7 @@
 
 #include "platform/desktop.hpp"
 #include "platform/error.hpp"
+#include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/text_file.hpp"
 
@@ -168,6 +169,38 @@ TEST_F(ColourFiles, FailedSaveIsReportedAndKeepsTheOldFile) {
     save_colors(services, {m_errors}, dir_path);  // a directory cannot be replaced by a file
     EXPECT_TRUE(fs::is_directory(dir_path));
     EXPECT_NE(events().find("Error No. = 1102"), std::string::npos) << events();
+}
+
+// The box names the line of the fault and shows the whole message, however
+// long, wrapped inside the box.
+TEST_F(ColourFiles, TheBoxNamesTheLineAndShowsTheWholeMessage) {
+    std::string shipped = std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR";
+    std::ofstream(m_path) << "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n\nwindow_attrs(msg_w,\"m\",9,112,26)\n"
+                          << "window_attrs(msg_w,\"m\",9,112)\n";
+    backend.push_script("Space");
+    load_colours(services, {shipped}, m_path);
+    std::string box;
+    for (int r = 8; r < 14; ++r)
+        box += backend.screen().row_text(r) + "\n";
+    std::string message = platform::error_message_text({shipped}, platform::error_colour_syntax);
+    ASSERT_GT(message.size(), 74u);  // too long for one line of the box
+    std::string text = message + " Line 4 of vrk.vga.";
+    std::string shown;  // the box's lines joined again
+    for (std::string_view row : presentation::wrap_text(text, 74)) {
+        EXPECT_NE(box.find(" " + std::string(row) + " "), std::string::npos) << box;
+        shown += std::string(row) + " ";
+    }
+    EXPECT_EQ(shown, message + " Line 4 of vrk.vga. ");
+    EXPECT_EQ(table.entries().size(), 20u);  // the rest from the built-in table
+}
+
+TEST(WrapText, CutsAtBlanksOrWhereALineEnds) {
+    using presentation::wrap_text;
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(wrap_text("short", 10), Lines{"short"});
+    EXPECT_EQ(wrap_text("one two three", 7), (Lines{"one two", "three"}));
+    EXPECT_EQ(wrap_text("abcdefghij", 4), (Lines{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(wrap_text("", 4), Lines{""});
 }
 
 // A FIFO in place of the file is "cannot be opened" at once, not a wait for
