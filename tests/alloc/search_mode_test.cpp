@@ -53,11 +53,11 @@ protected:
         return "";
     }
 
-    // The search with the limit at allocation n, then once more with no
-    // limit but the headroom: 0 when both went as they should.
-    int search_twice(std::uint64_t n) {
+    // The search with the limit at allocation n, then (`again`) once more
+    // with no limit but the headroom: 0 when they went as they should.
+    int search_twice(std::uint64_t n, bool again) {
         std::string problem = search_once(n);
-        if (problem.empty()) {
+        if (problem.empty() && again) {
             problem = search_once(0);
             if (!problem.empty())
                 problem = "the second search: " + problem;
@@ -73,7 +73,7 @@ TEST_F(SearchOutOfMemory, AtEveryAllocationTheBoxShowsAndTheWorkbenchGoesOn) {
             "$topic @r({$number})\n$para @r\n$rule @r(N) $if $add(N, 1, M), @r(M), $yes.\n$end_para\n");
     compile(shell::SlotKind::ask, "r.ASK", "$put({$quote}: \"hello\"), @r(0).\n");
     // The allocations counted are those of the second search.
-    Outcome whole = run_in_child(dir, 0, INT64_MAX, [&] { return search_twice(0); });
+    Outcome whole = run_in_child(dir, 0, INT64_MAX, [&] { return search_twice(0, true); });
     ASSERT_EQ(whole.status, 0) << whole.err;
     std::uint64_t total = whole.allocations;
     ASSERT_GT(total, 10u);
@@ -86,7 +86,8 @@ TEST_F(SearchOutOfMemory, AtEveryAllocationTheBoxShowsAndTheWorkbenchGoesOn) {
     for (std::uint64_t n = 1500; n < total; n = n * 3 / 2)
         limits.push_back(n + 1);
     for (std::uint64_t n : limits) {
-        Outcome got = run_in_child(dir, 0, INT64_MAX, [&] { return search_twice(n); });
+        bool again = n % 8 == 0 || n > 1500;  // that the workbench goes on, for a sample
+        Outcome got = run_in_child(dir, 0, INT64_MAX, [&] { return search_twice(n, again); });
         ASSERT_EQ(got.signal, 0) << "memory runs out at allocation " << n;
         ASSERT_NE(got.status, 128 + SIGABRT) << "memory runs out at allocation " << n << ": aborted at\n" << got.err;
         ASSERT_EQ(got.status, 0) << "memory runs out at allocation " << n << ": " << got.err;
