@@ -1,15 +1,17 @@
 #include "app/batch_compile.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
+#include "base/text_encoding.hpp"
+#include "base/text_file.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "frontend/source_position.hpp"
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace app {
 
@@ -45,12 +47,12 @@ void log(frontend::Console& console, Slot slot, std::string_view tail) {
 }
 
 // The blank line, the heading and the print of an accepted text.
-void write_accepted(BatchConsole& console, Slot slot, const inference::KnowledgeBase& kb) {
+void write_accepted(BatchConsole& console, Slot slot, const frontend::KnowledgeBase& kb) {
     std::string print;
     if (slot == Slot::description) {
-        presentation::print_description(print, kb);
+        printers::print_description(print, kb);
     } else if (const frontend::GoalList* question = kb.question()) {
-        presentation::print_question(print, *question);
+        printers::print_question(print, *question);
     }
     console.newline();
     console.write(std::string(slot_name(slot)) + " accepted:");
@@ -74,19 +76,23 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    platform::ReadFailure why;
-    auto text = platform::read_text_file(path, why);
+    base::ReadFailure why;
+    auto text = base::read_decoded_text(path, why);
     if (!text) {
         std::fprintf(stderr, "vorkel %.*s: cannot read %s: %s\n", static_cast<int>(verb.size()), verb.data(),
-                     path.c_str(), platform::read_failure_text(why));
+                     path.c_str(), base::read_failure_text(why));
         return std::nullopt;
     }
-    return SourceText{path, std::move(*text)};
+    return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};
 }
 
 std::vector<std::string> message_files() { return platform::error_file_paths(platform::program_directory("")); }
 
-bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
+bool all_utf8(const std::vector<SourceText>& sources) {
+    return std::all_of(sources.begin(), sources.end(), [](const SourceText& s) { return s.utf8; });
+}
+
+bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
     console.set_source(source.path, source.text);
     StageConsole held(console);

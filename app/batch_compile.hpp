@@ -11,7 +11,7 @@
 #include "app/batch_console.hpp"
 #include "app/verbs.hpp"
 #include "frontend/edit_messages.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 
 namespace app {
 
@@ -19,8 +19,12 @@ enum class Slot { description, question };
 
 struct SourceText {
     std::string path;
-    std::string text;
+    std::string text;  // CP437, converted from the file as the workbench loads it
+    bool utf8 = true;  // false: the file was taken byte for byte
 };
+
+// Whether every text was a UTF-8 file (the rule for the output's encoding).
+bool all_utf8(const std::vector<SourceText>& sources);
 
 // What a compile shows on stdout.
 enum class CompileOutput {
@@ -45,7 +49,7 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
 
 // Scans and parses one text into `kb`. A rejected text leaves its slot of
 // `kb` empty and is reported on stderr at its line and column.
-bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
+bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
 
 // Where the messages of run-time errors are looked up.

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "fuzz/language_fixture.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::LanguageFixture fixture;
     if (size == 0)
         return 0;
-    const inference::TopicEntry& topic = *fixture.topics[data[0] % fixture.topics.size()];
+    const frontend::TopicEntry& topic = *fixture.topics[data[0] % fixture.topics.size()];
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     frontend::EditMessages messages;
     fuzz::NullConsole console;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             presentation::write_claim(out, read->claim.verb, read->claim.args);
             position += read->consumed;
         }
-    } catch (const platform::Error&) {
+    } catch (const base::Error&) {
         // an abandoned read (internal error) is a clean end
     }
     return 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/language_fixture.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::LanguageFixture fixture;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string out;
         presentation::write_logo(out, logo);
         presentation::write_object(out, read->object);
-    } catch (const platform::Error&) {
+    } catch (const base::Error&) {
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "fuzz/null_console.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 
 namespace fuzz {
 
@@ -24,8 +24,8 @@ $topic @g(!key, *{$name}, {$quote; $number})
 )";
 
 struct LanguageFixture {
-    inference::KnowledgeBase kb;
-    std::vector<const inference::TopicEntry*> topics;
+    frontend::KnowledgeBase kb;
+    std::vector<const frontend::TopicEntry*> topics;
     std::vector<const frontend::Logo*> logos;
 
     LanguageFixture() {
@@ -34,7 +34,7 @@ struct LanguageFixture {
         if (!frontend::parse_description_text(fixture_description, kb, messages, console))
             std::abort();  // the fixture itself must compile
         topics = kb.topics();
-        for (const inference::TopicEntry* topic : topics)
+        for (const frontend::TopicEntry* topic : topics)
             for (const frontend::Logo* logo : topic->logos)
                 logos.push_back(logo);
         logos.push_back(&frontend::term_logo());

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "frontend/console.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace fuzz {
 
@@ -20,7 +20,7 @@ public:
     void newline() override { ++written; }
     frontend::CursorPos cursor() override { return {}; }
     void set_cursor(frontend::CursorPos) override {}
-    frontend::Key read_key() override { platform::raise(platform::error_end_of_input); }
+    frontend::Key read_key() override { base::raise(base::error_end_of_input); }
     std::optional<std::string> read_line() override { return std::nullopt; }
     const std::atomic<bool>& user_break() override { return flag; }
     void log_event(std::string_view) override {}

@@ -4,13 +4,13 @@
 
 #include "inference/external_data.hpp"
 
+#include "base/error.hpp"
+#include "base/text_encoding.hpp"
 #include "frontend/message_text.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
-#include "platform/error.hpp"
-#include "platform/text_file.hpp"
 
 namespace inference {
 
@@ -18,19 +18,18 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    platform::ReadFailure why;
-    std::optional<std::string> text = platform::read_text_file(reader->file_name, why);
+    base::ReadFailure why;
+    std::optional<base::DecodedText> text = base::read_decoded_text(reader->file_name, why);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
-        platform::raise(why == platform::ReadFailure::too_large ? platform::error_out_of_memory
-                                                                 : platform::error_file_open);
+        base::raise(why == base::ReadFailure::too_large ? base::error_out_of_memory : base::error_file_open);
     }
-    reader->text = std::move(*text);
+    reader->text = std::move(text->text);
     m_console.log_event("<data> located.");
     if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
         m_console.show_data_error(reader->file_name, reader->text, "Cursor points to error.");
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     m_console.log_event("<data> scanned.");
     const Term* args = instantiate_args(g.args, g.nargs, base);
@@ -62,7 +61,7 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
         std::string message = "$file declared as " +
                               frontend::text_of_signature(r.topic->entry->verb, r.topic->entry->logos);
         m_console.show_data_error(r.file_name, r.text, message);
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     r.position += read->consumed;
     r.vars = VarNames{};

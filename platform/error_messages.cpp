@@ -3,8 +3,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "platform/error.hpp"
-#include "platform/text_file.hpp"
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 
 namespace platform {
 
@@ -39,7 +39,7 @@ std::optional<std::string> g_out_of_memory_text;
 }  // namespace
 
 std::optional<std::string> lookup_error_message(const std::string& path, int number) {
-    std::optional<std::string> text = read_text_file(path);
+    std::optional<std::string> text = base::read_text_file(path);
     if (!text)
         return std::nullopt;
     std::string_view rest = *text;
@@ -56,7 +56,7 @@ std::optional<std::string> lookup_error_message(const std::string& path, int num
 void preload_error_messages(const std::vector<std::string>& paths) {
     // A lookup that finds nothing (the file gone, memory short) keeps what an
     // earlier one found.
-    if (std::optional<std::string> text = lookup_error_message(paths, error_out_of_memory))
+    if (std::optional<std::string> text = lookup_error_message(paths, base::error_out_of_memory))
         g_out_of_memory_text = std::move(text);
 }
 
@@ -95,7 +95,7 @@ std::string_view out_of_memory_message() {
 }
 
 std::string error_message_text(const std::vector<std::string>& paths, int number) {
-    if (number == error_out_of_memory && g_out_of_memory_text)
+    if (number == base::error_out_of_memory && g_out_of_memory_text)
         return *g_out_of_memory_text;
     if (auto text = lookup_error_message(paths, number))
         return *text;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace platform {
 
@@ -24,15 +24,15 @@ char* g_reserve = nullptr;
 
 // The number of an escaped error; exhausted memory gives the reserve back
 // first, so that the caller can report it.
-int error_number_of(const Error& e) {
-    if (e.number == error_out_of_memory)
+int error_number_of(const base::Error& e) {
+    if (e.number == base::error_out_of_memory)
         Trap::release_reserve();
     return e.number;
 }
 
 int out_of_memory() {
     Trap::release_reserve();
-    return error_out_of_memory;
+    return base::error_out_of_memory;
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ std::optional<int> Trap::catch_errors(const std::function<void()>& body) {
     take_reserve();
     try {
         body();
-    } catch (const Error& e) {
+    } catch (const base::Error& e) {
         return error_number_of(e);
     } catch (const std::bad_alloc&) {
         return out_of_memory();
@@ -69,13 +69,13 @@ std::optional<int> Trap::run(const std::function<void()>& body) {
         GuardScope scope(m_user_break);
         try {
             body();
-        } catch (const Error& e) {
+        } catch (const base::Error& e) {
             result = error_number_of(e);
         } catch (const std::bad_alloc&) {
             result = out_of_memory();
         }
     }
-    if (result == error_user_break) {
+    if (result == base::error_user_break) {
         m_user_break.clear();
         if (m_flush_input)
             m_flush_input();

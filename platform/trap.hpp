@@ -1,10 +1,11 @@
 #pragma once
 // The error trap: runs a callable and hands back the number of the error
-// raised inside it (platform::Error), or nullopt when it ran to the end.
-// Exhausted memory becomes error_out_of_memory. The trap holds a small block
-// of memory in reserve and gives it back when memory runs out, so that the
-// error can still be reported (a message box, a line on stderr); the next run
-// takes it again. The user-break flag is cleared on entry; a user break that ends the callable also drops the keys
+// raised inside it (base::Error), or nullopt when it ran to the end.
+// Exhausted memory becomes base::error_out_of_memory. The trap holds a small
+// block of memory in reserve and gives it back when memory runs out, so that
+// the error can still be reported (a message box, a line on stderr); the next
+// run takes it again. The user-break flag is cleared on entry; a user break
+// that ends the callable also drops the keys
 // typed ahead (through the flush callback, the backend's flush_input).
 
 #include <functional>

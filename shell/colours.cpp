@@ -1,8 +1,8 @@
 #include "shell/colours.hpp"
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
 #include "presentation/error_report.hpp"
 
 namespace shell {
@@ -35,11 +35,11 @@ std::optional<int> read_colour_table(std::string_view content, WindowTable& tabl
             continue;
         std::optional<ColourLine> line = parse_colour_line(text);
         if (!line)
-            error = platform::error_colour_syntax;
+            error = base::error_colour_syntax;
         std::optional<presentation::WindowId> id =
             line ? presentation::window_id_from_name(line->id) : std::nullopt;
         if (line && !id)
-            error = platform::error_colour_window;
+            error = base::error_colour_window;
         if (error) {
             if (fault_line)
                 *fault_line = line_number;
@@ -66,31 +66,31 @@ void report_colour_fault(presentation::WindowServices& services, const std::vect
                          int number, int fault_line, const std::string& path) {
     std::string text = platform::error_message_text(message_files, number);
     if (fault_line > 0)
-        text += " Line " + std::to_string(fault_line) + " of " + platform::file_name_of(path) + ".";
+        text += " Line " + std::to_string(fault_line) + " of " + base::file_name_of(path) + ".";
     presentation::report_error_text(services, text);
 }
 
 std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path, int* fault_line) {
     if (fault_line)
         *fault_line = 0;
-    if (!platform::path_exists(path))
+    if (!base::path_exists(path))
         return std::nullopt;
-    platform::ReadFailure why;
-    std::optional<std::string> content = platform::read_text_file(path, why);
+    base::ReadFailure why;
+    std::optional<std::string> content = base::read_text_file(path, why);
     if (content)
         return read_colour_table(*content, table, fault_line);
     switch (why) {
-    case platform::ReadFailure::cannot_open:
-    case platform::ReadFailure::not_regular: return platform::error_file_open;
-    case platform::ReadFailure::too_large: return platform::error_out_of_memory;
-    default: return platform::error_file_read;
+    case base::ReadFailure::cannot_open:
+    case base::ReadFailure::not_regular: return base::error_file_open;
+    case base::ReadFailure::too_large: return base::error_out_of_memory;
+    default: return base::error_file_read;
     }
 }
 
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                  const std::string& path) {
-    if (!platform::write_file_atomic(path, colour_file_text(services.table())))
-        presentation::report_error(services, message_files, platform::error_file_write);
+    if (!base::write_file_atomic(path, colour_file_text(services.table())))
+        presentation::report_error(services, message_files, base::error_file_write);
 }
 
 }  // namespace shell

@@ -39,7 +39,7 @@ protected:
     }
     std::string file(const std::string& name, const std::string& text) {
         std::string path = dir + "/" + name;
-        EXPECT_TRUE(platform::write_file_atomic(path, text));
+        EXPECT_TRUE(base::write_file_atomic(path, text));
         return path;
     }
 
@@ -87,7 +87,7 @@ TEST_F(BatchVerbs, RunAtEveryAllocation) {
 // Output of every kind, a trace, make, and claims from a data file.
 TEST_F(BatchVerbs, RunOfTheExamplesAtEveryAllocation) {
     auto example = [](const std::string& name) {
-        return platform::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/examples/" + name).value_or("");
+        return base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/examples/" + name).value_or("");
     };
     sweep("run", {file("tour.SAY", example("tour.SAY")), file("tour.ASK", example("tour.ASK"))});
     std::string data = file("capitals.dat", example("capitals.dat"));

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 #include "tests/alloc/failing_allocator.hpp"
 
 namespace alloc_test {
@@ -74,8 +74,8 @@ inline Outcome run_in_child(const std::string& dir, std::uint64_t n, std::int64_
         outcome.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         outcome.signal = WTERMSIG(status);
-    outcome.out = platform::read_binary_file(out_path).value_or("<no output file>");
-    outcome.err = platform::read_binary_file(err_path).value_or("<no error file>");
+    outcome.out = base::read_binary_file(out_path).value_or("<no output file>");
+    outcome.err = base::read_binary_file(err_path).value_or("<no error file>");
     return outcome;
 }
 

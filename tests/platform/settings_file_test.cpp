@@ -3,8 +3,9 @@
 
 #include <stdlib.h>
 
+#include "base/text_file.hpp"
 #include "platform/settings_file.hpp"
-#include "platform/text_file.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace platform;
 
@@ -17,12 +18,6 @@ Settings edited() {
     s.key_hints[0] = "";
     s.editor = {false, true, 4};
     return s;
-}
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_settings_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
 }
 
 }  // namespace
@@ -92,7 +87,8 @@ TEST(SettingsFile, DamagedBlocksAndUnknownBlocks) {
 }
 
 TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
-    std::string a = temp_dir(), b = temp_dir();
+    test_support::TempDir made_a("vorkel_settings"), made_b("vorkel_settings");
+    std::string a = made_a.path(), b = made_b.path();
     SettingsRead none = read_settings({a, b});
     EXPECT_FALSE(none.settings);
     EXPECT_EQ(none.problem, SettingsProblem::missing);
@@ -103,7 +99,7 @@ TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
     EXPECT_EQ(*second.settings, edited());
     EXPECT_EQ(second.path, b + "/CONFIG.VRK");
     // A bad file in the first place is not passed over.
-    ASSERT_TRUE(write_file_atomic(a + "/CONFIG.VRK", "not a settings file"));
+    ASSERT_TRUE(base::write_file_atomic(a + "/CONFIG.VRK", "not a settings file"));
     SettingsRead first = read_settings({a, b});
     EXPECT_FALSE(first.settings);
     EXPECT_EQ(first.problem, SettingsProblem::wrong_signature);
@@ -114,8 +110,8 @@ TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
 // unreadable at once (not waited on, not passed over for the next place).
 // A save through a link replaces the file the link leads to.
 TEST(SettingsFile, FifoIsUnreadableAndALinkIsSavedThrough) {
-    std::string a = temp_dir();
-    std::string b = temp_dir();
+    test_support::TempDir made_a("vorkel_settings"), made_b("vorkel_settings");
+    std::string a = made_a.path(), b = made_b.path();
     ASSERT_TRUE(write_settings(b + "/CONFIG.VRK", edited()));
     ASSERT_EQ(::mkfifo((a + "/CONFIG.VRK").c_str(), 0600), 0);
     SettingsRead read = read_settings({a, b});

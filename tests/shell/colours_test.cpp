@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
-#include "platform/text_file.hpp"
 
 namespace shell {
 namespace {
@@ -67,11 +67,11 @@ TEST(Colours, ReadingStopsAtTheFirstBadLineKeepingTheEntriesBefore) {
         {"bad syntax on line 3",
          "window_attrs(vrk_w,\"vrk_w\",1,7,0)\nwindow_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(edit_w\n"
          "window_attrs(about_w,\"about_w\",7,18,94)\n",
-         platform::error_colour_syntax, 2},
+         base::error_colour_syntax, 2},
         {"unknown identifier on line 2",
          "window_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(nosuch_w,\"x\",40,1,1)\n",
-         platform::error_colour_window, 1},
-        {"error on the first line", "garbage\n", platform::error_colour_syntax, 0},
+         base::error_colour_window, 1},
+        {"error on the first line", "garbage\n", base::error_colour_syntax, 0},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,7 +141,7 @@ TEST_F(ColourFiles, SavedColoursComeBack) {
     search.screen_attr = 31;
     table.append(search);
     save_colors(services, {m_errors}, m_path);
-    EXPECT_EQ(platform::read_text_file(m_path), colour_file_text(table));
+    EXPECT_EQ(base::read_text_file(m_path), colour_file_text(table));
 
     WindowTable other = WindowTable::built_in();
     presentation::WindowServices other_services{desktop, other};
@@ -182,7 +182,7 @@ TEST_F(ColourFiles, TheBoxNamesTheLineAndShowsTheWholeMessage) {
     std::string box;
     for (int r = 8; r < 14; ++r)
         box += backend.screen().row_text(r) + "\n";
-    std::string message = platform::error_message_text({shipped}, platform::error_colour_syntax);
+    std::string message = platform::error_message_text({shipped}, base::error_colour_syntax);
     ASSERT_GT(message.size(), 74u);  // too long for one line of the box
     std::string text = message + " Line 4 of vrk.vga.";
     std::string shown;  // the box's lines joined again
@@ -207,7 +207,7 @@ TEST(WrapText, CutsAtBlanksOrWhereALineEnds) {
 // a writer that never comes.
 TEST_F(ColourFiles, FifoIsReportedAsNotOpenedAtOnce) {
     ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
-    EXPECT_EQ(load_colour_file(table, m_path), platform::error_file_open);
+    EXPECT_EQ(load_colour_file(table, m_path), base::error_file_open);
 }
 
 // Saving through a link to the colour file replaces the file it leads to.
@@ -217,7 +217,7 @@ TEST_F(ColourFiles, SaveGoesThroughASymbolicLink) {
     fs::create_symlink("real.vga", m_path);
     save_colors(services, {m_errors}, m_path);
     EXPECT_TRUE(fs::is_symlink(m_path));
-    EXPECT_EQ(platform::read_text_file(real), colour_file_text(table));
+    EXPECT_EQ(base::read_text_file(real), colour_file_text(table));
 }
 
 }  // namespace

@@ -11,23 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
+#include "tests/support/temp_dir.hpp"
 
-using namespace platform;
-
-namespace {
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_text_file_XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return pattern;
-}
-
-}  // namespace
+using namespace base;
 
 TEST(TextFile, ReadDropsCarriageReturnsBinaryKeepsThem) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string path = dir + "/a.txt";
     ASSERT_TRUE(write_file_atomic(path, std::string("one\r\ntwo\r\n\0three", 17)));
     EXPECT_EQ(read_text_file(path), std::string("one\ntwo\n\0three", 15));
@@ -39,7 +30,8 @@ TEST(TextFile, ReadDropsCarriageReturnsBinaryKeepsThem) {
 }
 
 TEST(TextFile, FailedWriteLeavesTheOldFile) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string path = dir + "/keep.txt";
     ASSERT_TRUE(write_file_atomic(path, "old"));
     ASSERT_TRUE(write_file_atomic(path, "new"));
@@ -88,7 +80,8 @@ pid_t ended_process() {
 // Only regular files are read: a FIFO without a writer would block the open
 // for ever, a device would be read without end.
 TEST(TextFile, NonRegularFilesAreRefusedAtOnce) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string fifo = dir + "/cap.dat";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -108,7 +101,8 @@ TEST(TextFile, NonRegularFilesAreRefusedAtOnce) {
 // A save through a symbolic link replaces the file the link leads to, with
 // that file's permissions; the link (and a chain of links) stays.
 TEST(TextFile, SaveThroughSymbolicLinks) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     ASSERT_EQ(::mkdir((dir + "/real").c_str(), 0755), 0);
     std::string target = dir + "/real/real.bin";
     ASSERT_TRUE(write_file_atomic(target, "old"));
@@ -139,7 +133,8 @@ TEST(TextFile, SaveThroughSymbolicLinks) {
 // The temporaries of saves whose process has died are removed by the next
 // save of that file; those of running processes and of other files stay.
 TEST(TextFile, SaveRemovesTemporariesOfDeadSaves) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string dead = std::to_string(ended_process());
     std::string alive = std::to_string(::getppid());
     for (const std::string& name : std::vector<std::string>{".a.txt." + dead + ".Ab12Cd", ".a.txt." + alive + ".Ab12Cd",
@@ -155,7 +150,8 @@ TEST(TextFile, SaveRemovesTemporariesOfDeadSaves) {
 // A save killed outright leaves its temporary, named with its process id,
 // beside the old file; the next save takes it away.
 TEST(TextFile, TemporaryOfAKilledSaveIsCleanedUp) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(write_file_atomic(dir + "/t.SAY", "old"));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -1,4 +1,4 @@
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace platform {
+namespace base {
 
 bool file_exists(const std::string& path) {
     struct stat info;
@@ -268,4 +268,4 @@ std::string absolute_path(const std::string& path) {
     return cwd == "/" ? "/" + path : cwd + "/" + path;
 }
 
-}  // namespace platform
+}  // namespace base
