@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (read->consumed > rest.size())
                 __builtin_trap();
             std::string out;
-            presentation::write_claim(out, read->claim.verb, read->claim.args);
+            printers::write_claim(out, read->claim.verb, read->claim.args);
             position += read->consumed;
         }
     } catch (const base::Error&) {

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read->consumed > tokens.size())
             __builtin_trap();
         std::string out;
-        presentation::write_logo(out, logo);
-        presentation::write_object(out, read->object);
+        printers::write_logo(out, logo);
+        printers::write_object(out, read->object);
     } catch (const base::Error&) {
     }
     return 0;
