@@ -23,9 +23,14 @@ Engine::Engine(KnowledgeBase& kb, frontend::Console& console, frontend::EditMess
       m_slots(limits.max_variables),
       m_heap(limits.max_heap_bytes),
       m_runtime_compiler(m_heap, m_bigs, m_names, m_logos) {
-    m_budget = m_limits.memory_budget ? m_limits.memory_budget : default_memory_budget();
-    m_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget));
-    m_store_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget));
+    // A budget the address space sets is the memory there is: reaching it is
+    // exhausted memory. One of the physical memory or of the user's is the
+    // engine's own limit on a proof.
+    bool by_address_space = false;
+    m_budget = m_limits.memory_budget ? m_limits.memory_budget : default_memory_budget(&by_address_space);
+    m_budget_error = by_address_space ? base::error_out_of_memory : base::error_stack_overflow;
+    m_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget), m_budget_error);
+    m_store_heap.set_limit(std::min(m_limits.max_heap_bytes, m_budget), m_budget_error);
     m_heap.set_pressure_cue(&m_next_collect);
     m_store_heap.set_pressure_cue(&m_next_collect);
 }
@@ -90,7 +95,7 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
         base::raise(base::error_stack_overflow);
     if (m_choices.size() == m_choices.capacity() &&
         memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
-        base::raise(base::error_stack_overflow);
+        base::raise(m_budget_error);
     ChoicePoint& cp = m_choices.emplace_back();
     cp.kind = kind;
     cp.goal = goal;
@@ -494,7 +499,8 @@ void Engine::set_flag(Flag flag, bool on) {
         m_console.show_search_cue(on);
 }
 
-// The end of a make: the claim is exhausted and the state is back at S0.
+// The end of a make: every solution of the claim has been collected and the
+// binding state is back to the one the make started from.
 bool Engine::finish_make(const ChoicePoint& cp) {
     const CGoal& g = *cp.goal;
     std::uint64_t base = cp.base;

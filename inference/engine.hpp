@@ -62,8 +62,9 @@ struct EngineLimits {
 };
 
 // A quarter of the physical memory, and no more than a quarter of the
-// address space the process may use; at least 64 MiB.
-std::size_t default_memory_budget();
+// address space the process may use; at least 64 MiB. `by_address_space`
+// tells whether the address space was the smaller.
+std::size_t default_memory_budget(bool* by_address_space = nullptr);
 
 // One goal list being proved: the goals, the base counter of the rule
 // application they belong to, and where to go on when the list is done.
@@ -347,6 +348,7 @@ private:
     std::uint64_t m_next_collect = 0;  // the counter that runs maintain(); 0 asks for a memory check
     std::uint64_t m_collect_at = 0;    // the counter of the next collection
     std::size_t m_budget = 0;
+    int m_budget_error = 0;            // what reaching it is
     std::size_t m_slot_bytes = 0;      // slot memory at the last collection
     std::uint64_t m_slot_counter = 0;  // the counter then
     std::size_t m_frames_made = 0;

@@ -214,9 +214,9 @@ void Engine::maintain() {
     bool full = in_use > limit - limit / 8 && before - std::min(before, in_use) < in_use / 8;
     if (in_use > limit || full) {
         // Long numbers filling the memory are exhausted memory; anything
-        // else is a proof grown too deep.
-        base::raise(m_bigs.bytes() > in_use / 2 ? base::error_out_of_memory
-                                                    : base::error_stack_overflow);
+        // else is a proof grown too deep, unless the budget is what the
+        // address space leaves.
+        base::raise(m_bigs.bytes() > in_use / 2 ? base::error_out_of_memory : m_budget_error);
     }
     // New variables must not fill what the budget has left before the next look.
     std::uint64_t room = (limit - in_use) / sizeof(Term) / 2;
@@ -224,15 +224,19 @@ void Engine::maintain() {
     m_next_collect = m_collect_at;
 }
 
-std::size_t default_memory_budget() {
+std::size_t default_memory_budget(bool* by_address_space) {
     std::size_t budget = std::size_t(1) << 30;
     long pages = sysconf(_SC_PHYS_PAGES);
     long page_size = sysconf(_SC_PAGESIZE);
     if (pages > 0 && page_size > 0)
         budget = static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_size) / 4;
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        budget = std::min(budget, static_cast<std::size_t>(limit.rlim_cur / 4));
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<std::size_t>(limit.rlim_cur / 4) < budget) {
+        budget = static_cast<std::size_t>(limit.rlim_cur / 4);
+        if (by_address_space)
+            *by_address_space = true;
+    }
     return std::max(budget, std::size_t(64) << 20);
 }
 

@@ -30,7 +30,7 @@ void Heap::next_block(std::size_t bytes) {
         *m_cue = 0;
     if (next < m_blocks.size() && m_blocks[next].size >= bytes) {
         if (m_held + m_blocks[next].size > m_limit)
-            base::raise(base::error_stack_overflow);
+            base::raise(m_limit_error);
         m_current = next;
         m_used = 0;
         m_blocks[next].dirty = true;
@@ -43,7 +43,7 @@ void Heap::next_block(std::size_t bytes) {
     if (size < bytes)
         size = (bytes + 4095) & ~std::size_t(4095);
     if (m_held + size > m_limit)
-        base::raise(base::error_stack_overflow);
+        base::raise(m_limit_error);
     // Fresh pages from the system read as zero; nothing is filled here.
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)

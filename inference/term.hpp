@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/error.hpp"
 #include "inference/number.hpp"
 
 namespace inference {
@@ -125,7 +126,11 @@ public:
     std::size_t bytes_in_use() const;
     // The bytes of the blocks up to the current one: what the heap holds.
     std::size_t bytes_held() const { return m_held; }
-    void set_limit(std::size_t limit_bytes) { m_limit = limit_bytes; }
+    // The limit and the error that going past it raises.
+    void set_limit(std::size_t limit_bytes, int error) {
+        m_limit = limit_bytes;
+        m_limit_error = error;
+    }
     // Set to 0 whenever the heap takes another block: the engine's cue to
     // look at its memory.
     void set_pressure_cue(std::uint64_t* cue) { m_cue = cue; }
@@ -156,6 +161,7 @@ private:
     std::size_t m_limit;
     std::size_t m_held = 0;  // sizes of blocks [0, m_current]
     std::uint64_t* m_cue = nullptr;
+    int m_limit_error = base::error_stack_overflow;
 };
 
 // Large numbers of one heap's terms, at stable addresses. The store is cut
