@@ -102,6 +102,7 @@ private:
     struct Mark {
         std::size_t pos = 0;
         VarTable::Mark vars;
+        std::size_t notes = 0;
     };
 
     class Nesting {
@@ -138,6 +139,8 @@ private:
     [[noreturn]] void internal_error(std::string_view text);
     void enter_level();
     void poll_break();
+    // Records a construct that ends at the last token read (when notes are kept).
+    void note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo = nullptr);
 
     Mark mark() const;
     void restore(const Mark& mark);
