@@ -9,7 +9,8 @@ namespace {
 void usage(std::FILE* out) {
     std::fputs("usage: vorkel                          start the workbench\n"
                "       vorkel check [--log] DESCRIPTION [QUESTION]\n"
-               "       vorkel run [--log] DESCRIPTION QUESTION\n",
+               "       vorkel run [--log] DESCRIPTION QUESTION\n"
+               "       vorkel lsp                      the language server, on stdin and stdout\n",
                out);
 }
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         return app::check_verb(args);
     if (verb == "run")
         return app::run_verb(args);
+    if (verb == "lsp")
+        return app::lsp_verb(args);
     if (verb == "--write-default-config" && args.size() == 1)
         return app::write_default_config(args[0]);
     if (verb == "--help" || verb == "-h") {

@@ -1,0 +1,123 @@
+#include "lsp/source_text.hpp"
+
+#include <algorithm>
+
+namespace lsp {
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead`; 1 for a byte
+// that starts none (a stray continuation byte or an 8-bit code page
+// character), which then counts as one character.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xf0 && lead < 0xf8)
+        return 4;
+    if (lead >= 0xe0)
+        return lead < 0xf0 ? 3 : 1;
+    if (lead >= 0xc2)
+        return 2;
+    return 1;
+}
+
+// A sequence is taken whole only when its continuation bytes are there.
+std::size_t valid_length(std::string_view text, std::size_t at) {
+    std::size_t n = sequence_length(static_cast<unsigned char>(text[at]));
+    if (at + n > text.size())
+        return 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80)
+            return 1;
+    return n;
+}
+
+std::size_t utf16_units(std::size_t sequence) { return sequence == 4 ? 2 : 1; }
+
+}  // namespace
+
+SourceText::SourceText(std::string editor_text) : m_editor(std::move(editor_text)) {
+    m_lines.push_back(0);
+    std::size_t crs = 0;
+    for (std::size_t i = 0; i < m_editor.size(); ++i) {
+        char c = m_editor[i];
+        if (c == '\r') {
+            m_dropped.push_back(i - crs);
+            ++crs;
+            if (i + 1 < m_editor.size() && m_editor[i + 1] == '\n')
+                continue;
+            m_lines.push_back(i + 1);
+        } else if (c == '\n') {
+            m_lines.push_back(i + 1);
+        }
+    }
+    if (!m_dropped.empty()) {
+        m_compiled.reserve(m_editor.size() - crs);
+        for (char c : m_editor)
+            if (c != '\r')
+                m_compiled += c;
+    }
+}
+
+// The CRs dropped before the compiled offset; one dropped right before the
+// character there is left out, so that the LF of a CR LF maps to its CR (the
+// end of the line either way).
+std::size_t SourceText::editor_offset(std::size_t compiled_offset) const {
+    auto crs = std::lower_bound(m_dropped.begin(), m_dropped.end(), compiled_offset) - m_dropped.begin();
+    return compiled_offset + static_cast<std::size_t>(crs);
+}
+
+std::size_t SourceText::compiled_offset(std::size_t editor_offset) const {
+    // The k-th dropped CR (0-based) stands at editor offset m_dropped[k] + k.
+    std::size_t low = 0, high = m_dropped.size();
+    while (low < high) {
+        std::size_t mid = (low + high) / 2;
+        if (m_dropped[mid] + mid < editor_offset)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return editor_offset - low;
+}
+
+Position SourceText::position(std::size_t editor_offset, Encoding encoding) const {
+    editor_offset = std::min(editor_offset, m_editor.size());
+    auto line = static_cast<std::size_t>(std::upper_bound(m_lines.begin(), m_lines.end(), editor_offset) -
+                                         m_lines.begin()) - 1;
+    std::size_t start = m_lines[line];
+    std::size_t column = editor_offset - start;
+    if (encoding == Encoding::utf16) {
+        column = 0;
+        for (std::size_t i = start; i < editor_offset;) {
+            std::size_t n = valid_length(m_editor, i);
+            column += utf16_units(n);
+            i += n;
+        }
+    }
+    return Position{static_cast<int>(line), static_cast<int>(column)};
+}
+
+std::size_t SourceText::offset(Position position, Encoding encoding) const {
+    if (position.line < 0)
+        return 0;
+    auto line = static_cast<std::size_t>(position.line);
+    if (line >= m_lines.size())
+        return m_editor.size();
+    std::size_t start = m_lines[line];
+    std::size_t end = line + 1 < m_lines.size() ? m_lines[line + 1] : m_editor.size();
+    // The line's own end: before its LF, CR LF or CR.
+    while (end > start && (m_editor[end - 1] == '\n' || m_editor[end - 1] == '\r'))
+        --end;
+    std::size_t wanted = position.character < 0 ? 0 : static_cast<std::size_t>(position.character);
+    if (encoding == Encoding::utf8)
+        return std::min(start + wanted, end);
+    std::size_t i = start;
+    for (std::size_t units = 0; i < end && units < wanted;) {
+        std::size_t n = valid_length(m_editor, i);
+        units += utf16_units(n);
+        i += n;
+    }
+    return std::min(i, end);
+}
+
+}  // namespace lsp
