@@ -68,13 +68,28 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
     CheckConsole console(messages, control.user_break);
     std::string_view text = compiled.text();
     inference::KnowledgeBase& kb = compiled.knowledge->kb;
+    // Room for the notes of a text of usual density, so that they are not
+    // copied while they grow.
+    compiled.notes.notes.reserve(text.size() / 12);
+    compiled.notes.attempts.reserve(text.size() / 24);
     std::optional<int> error;
     try {
-        bool ok = frontend::scan_check(text, messages, control.user_break);
-        if (ok && compiled.kind == TextKind::description)
-            ok = frontend::parse_description_text(text, kb, messages, console, control.user_break, &compiled.notes);
-        else if (ok)
-            ok = frontend::parse_question_text(text, kb, messages, console, control.user_break, &compiled.notes);
+        // The compile scans the whole text before it parses, so a scan fault
+        // is what it reports even where the parse would have stopped earlier.
+        // A text the parse accepts has no scan fault, so the scan of its own
+        // is needed only for a rejected text; its warnings then never came.
+        bool ok = compiled.kind == TextKind::description
+                      ? frontend::parse_description_text(text, kb, messages, console, control.user_break,
+                                                         &compiled.notes)
+                      : frontend::parse_question_text(text, kb, messages, console, control.user_break,
+                                                      &compiled.notes);
+        if (!ok) {
+            frontend::EditMessages scan_messages;
+            if (!frontend::scan_check(text, scan_messages, control.user_break)) {
+                messages = scan_messages;
+                console.warnings.clear();
+            }
+        }
         compiled.accepted = ok;
     } catch (const platform::Error& e) {
         error = e.number;
