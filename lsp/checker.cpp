@@ -127,10 +127,26 @@ std::shared_ptr<Compiled> make_compiled(TextKind kind, std::string uri, std::sha
     return compiled;
 }
 
-bool holds(const Compiled& compiled, const ParseNote& note, std::size_t offset) {
-    if (offset < static_cast<std::size_t>(note.begin.value))
+// Whether the construct of `note` holds `offset`. `word` is where the run of
+// identifier characters around `offset` starts (offset + 1 when the
+// character there is none): a token other than a string or a character
+// literal that starts before `offset` covers it only when it starts in that
+// run, or at a `$` right before it. So the scanner is asked only about the
+// few tokens that may cover it.
+bool holds(const Compiled& compiled, const ParseNote& note, std::size_t offset, std::size_t word) {
+    auto begin = static_cast<std::size_t>(note.begin.value);
+    auto last = static_cast<std::size_t>(note.last.value);
+    if (offset < begin)
         return false;
-    return offset < static_cast<std::size_t>(note.last.value) || offset < compiled.end_of(note);
+    if (offset < last)
+        return true;
+    if (offset > last) {
+        char c = compiled.text()[last];
+        bool quoted = c == '"' || c == '\'' || c == '^';
+        if (!quoted && !(last >= word || (last + 1 == word && c == '$')))
+            return false;
+    }
+    return offset < compiled.end_of(note);
 }
 
 }  // namespace
@@ -151,12 +167,17 @@ std::size_t Compiled::token_end_at(std::size_t offset) const {
 }
 
 const ParseNote* Compiled::note_at(std::size_t offset) const {
+    std::string_view t = text();
+    std::size_t word = offset + 1;
+    if (offset < t.size() && is_ident(t[offset]))
+        for (word = offset; word > 0 && is_ident(t[word - 1]);)
+            --word;
     const ParseNote* best = nullptr;
     std::size_t best_size = 0;
     for (const ParseNote& note : notes.notes) {
         if (note.kind != NoteKind::claim && note.kind != NoteKind::logo_name && note.kind != NoteKind::object)
             continue;
-        if (!holds(*this, note, offset))
+        if (!holds(*this, note, offset, word))
             continue;
         std::size_t size = end_of(note) - static_cast<std::size_t>(note.begin.value);
         // Nested constructs end no later than those around them; on a tie the

@@ -31,6 +31,10 @@ TEST(LspDiagnostics, PublishesWhatTheCompileStores) {
         {"accepted", map_and_topic + "$para @p\n$rule @p(x).\n$end_para\n", {}},
         {"empty text", "", {}},
         {"scan fault", map_and_topic + "%", {"2:0-2:1 1 Unacceptable input."}},
+        // The compile scans the whole text first: a scan fault beats what
+        // the parse would have found before it, warnings included.
+        {"a scan fault beats an earlier error", map_and_topic + "$topic @p(!a)\n%", {"3:0-3:1 1 Unacceptable input."}},
+        {"a scan fault and no warnings", map_and_topic + "$para @p\n$rule @p(X).\n%", {"4:0-4:1 1 Unacceptable input."}},
         {"unknown keyword covers the word", "$mapp !a", {"0:0-0:5 1 Not a <keyword>."}},
         {"unterminated comment", "$map !a -> {x}\n/* open", {"1:0-1:1 1 Unacceptable input."}},
         {"the farthest syntax error", map_and_topic + "$para @p\n$rule @q(x).\n$end_para\n",
@@ -94,6 +98,11 @@ TEST(LspDiagnostics, ChangesAreCheckedWithTheirVersion) {
               {"contentChanges", {{{"range", {{"start", {{"line", 1}, {"character", 0}}}, {"end", {{"line", 1}, {"character", 0}}}}},
                                    {"text", "%"}}}}});
     EXPECT_EQ(h.diagnostics(say_uri), std::vector<std::string>{"1:0-1:1 1 Unacceptable input."});
+    // A save checks again (a description on disk may have changed).
+    std::size_t published = h.sent.size();
+    h.notify("textDocument/didSave", {{"textDocument", {{"uri", say_uri}}}});
+    EXPECT_EQ(h.diagnostics(say_uri), std::vector<std::string>{"1:0-1:1 1 Unacceptable input."});
+    EXPECT_EQ(h.sent.size(), published + 1);
     h.notify("textDocument/didClose", {{"textDocument", {{"uri", say_uri}}}});
     EXPECT_TRUE(h.diagnostics(say_uri).empty());
 }
