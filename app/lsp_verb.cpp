@@ -31,7 +31,8 @@ int lsp_verb(const Args& args) {
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     auto files = platform::error_file_paths(platform::program_directory(""));
-    return lsp::run_stdio_server(std::cin, std::cout, std::move(files), &g_lsp_break);
+    auto error_text = [files](int number) { return platform::error_message_text(files, number); };
+    return lsp::run_stdio_server(std::cin, std::cout, error_text, &g_lsp_break);
 }
 
 }  // namespace app

@@ -6,8 +6,7 @@
 #include "frontend/edit_messages.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "platform/error.hpp"
-#include "platform/error_messages.hpp"
+#include "base/error.hpp"
 
 namespace lsp {
 
@@ -32,7 +31,7 @@ public:
     void newline() override {}
     frontend::CursorPos cursor() override { return {}; }
     void set_cursor(frontend::CursorPos) override {}
-    frontend::Key read_key() override { platform::raise(platform::error_end_of_input); }
+    frontend::Key read_key() override { base::raise(base::error_end_of_input); }
     std::optional<std::string> read_line() override { return std::nullopt; }
     const std::atomic<bool>& user_break() override { return *m_user_break; }
     void log_event(std::string_view) override {}
@@ -67,7 +66,7 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
     frontend::EditMessages messages;
     CheckConsole console(messages, control.user_break);
     std::string_view text = compiled.text();
-    inference::KnowledgeBase& kb = compiled.knowledge->kb;
+    frontend::KnowledgeBase& kb = compiled.knowledge->kb;
     // Room for the notes of a text of usual density, so that they are not
     // copied while they grow.
     compiled.notes.notes.reserve(text.size() / 12);
@@ -91,12 +90,12 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
             }
         }
         compiled.accepted = ok;
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         error = e.number;
     } catch (const std::bad_alloc&) {
-        error = platform::error_out_of_memory;
+        error = base::error_out_of_memory;
     }
-    if (error && *error == platform::error_user_break && control.superseded && control.superseded->load())
+    if (error && *error == base::error_user_break && control.superseded && control.superseded->load())
         return false;
 
     for (frontend::EditMessage& warning : console.warnings)
@@ -105,7 +104,7 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
     if (error) {
         compiled.accepted = false;
         compiled.diagnostics.push_back(
-            diagnostic_at(compiled, 0, Severity::error, platform::error_message_text(control.error_files, *error)));
+            diagnostic_at(compiled, 0, Severity::error, control.error_text ? control.error_text(*error) : "Error No. = " + std::to_string(*error)));
     } else if (!compiled.accepted) {
         frontend::EditMessage fault = messages.take();
         std::string message =

@@ -6,13 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/parse_notes.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "lsp/source_text.hpp"
 
 namespace lsp {
@@ -33,7 +34,7 @@ struct Diagnostic {
 // against it parse into it too; `question_stamp` names the check whose
 // question it holds, since each question parse replaces the one before.
 struct Knowledge {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     std::uint64_t question_stamp = 0;
 };
 
@@ -69,7 +70,9 @@ struct CheckControl {
     // `superseded` is set too, and the check gives no result) or by Ctrl+C.
     const std::atomic<bool>* user_break = nullptr;
     const std::atomic<bool>* superseded = nullptr;
-    std::vector<std::string> error_files;  // where VRK.ERR may be
+    // The message of a run-time error (the VRK.ERR lookup); without one,
+    // "Error No. = " and the number.
+    std::function<std::string(int)> error_text;
 };
 
 // Null when the check was superseded.

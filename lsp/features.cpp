@@ -7,7 +7,7 @@
 
 #include "frontend/message_text.hpp"
 #include "frontend/token.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace lsp {
 
@@ -35,7 +35,7 @@ const Compiled& defining(const Compiled& doc) {
     return doc;
 }
 
-const inference::KnowledgeBase& kb_of(const Compiled& doc) { return doc.knowledge->kb; }
+const frontend::KnowledgeBase& kb_of(const Compiled& doc) { return doc.knowledge->kb; }
 
 // The sigil at `at` and the name after it.
 std::size_t name_end(const Compiled& doc, std::size_t at) {
@@ -59,17 +59,17 @@ const ParseNote* statement_name_at(const Compiled& doc, std::size_t offset) {
     return nullptr;
 }
 
-std::string map_line(const inference::KnowledgeBase& kb, std::string_view name) {
+std::string map_line(const frontend::KnowledgeBase& kb, std::string_view name) {
     std::string out;
-    if (const inference::MapEntry* entry = kb.find_logo(name))
-        presentation::print_map_statement(out, *entry);
+    if (const frontend::MapEntry* entry = kb.find_logo(name))
+        printers::print_map_statement(out, *entry);
     return out;
 }
 
-std::string topic_line(const inference::KnowledgeBase& kb, std::string_view verb) {
+std::string topic_line(const frontend::KnowledgeBase& kb, std::string_view verb) {
     std::string out;
-    if (const inference::TopicEntry* entry = kb.find_topic(verb))
-        presentation::print_topic_statement(out, *entry);
+    if (const frontend::TopicEntry* entry = kb.find_topic(verb))
+        printers::print_topic_statement(out, *entry);
     return out;
 }
 
@@ -103,7 +103,7 @@ Json markdown(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> hover_lines(const Compiled& doc, const ParseNote& note) {
-    const inference::KnowledgeBase& kb = kb_of(doc);
+    const frontend::KnowledgeBase& kb = kb_of(doc);
     switch (note.kind) {
     case NoteKind::claim:
     case NoteKind::topic_statement:
@@ -112,7 +112,7 @@ std::vector<std::string> hover_lines(const Compiled& doc, const ParseNote& note)
     case NoteKind::map_statement: return {map_line(kb, note.name)};
     case NoteKind::object: {
         std::string logo;
-        presentation::print_logo(logo, *note.logo);
+        printers::print_logo(logo, *note.logo);
         std::string_view source = doc.text().substr(begin_of(note), doc.end_of(note) - begin_of(note));
         std::vector<std::string> lines{logo + ": " + one_line(source)};
         if (note.logo->kind == frontend::LogoKind::logo)
@@ -144,11 +144,11 @@ Json completion_item(std::string_view label, int kind, std::string detail, const
 }
 
 // The names of the index a logo stands for (through its `$map` when named).
-frontend::SpecList index_of(const frontend::Logo& logo, const inference::KnowledgeBase& kb) {
+frontend::SpecList index_of(const frontend::Logo& logo, const frontend::KnowledgeBase& kb) {
     if (logo.kind == frontend::LogoKind::index)
         return logo.specs;
     if (logo.kind == frontend::LogoKind::logo)
-        if (const inference::MapEntry* entry = kb.find_logo(logo.name))
+        if (const frontend::MapEntry* entry = kb.find_logo(logo.name))
             if (entry->mapping.kind == frontend::MappingKind::domainspec)
                 return entry->mapping.specs;
     return {};
@@ -225,7 +225,7 @@ Json document_symbols(const Compiled& doc, Encoding encoding) {
     Json symbols = Json::array();
     if (doc.kind != TextKind::description)
         return symbols;
-    const inference::KnowledgeBase& kb = kb_of(doc);
+    const frontend::KnowledgeBase& kb = kb_of(doc);
     Json rules = Json::array();  // of the paragraph being read
     const ParseNote* head = nullptr;  // the first claim since the last rule: the next rule's head
     for (const ParseNote& note : doc.notes.notes) {
@@ -238,7 +238,7 @@ Json document_symbols(const Compiled& doc, Encoding encoding) {
                                      range_json(doc, at, name_end(doc, at), encoding)));
             break;
         case NoteKind::topic_statement: {
-            const inference::TopicEntry* topic = kb.find_topic(note.name);
+            const frontend::TopicEntry* topic = kb.find_topic(note.name);
             std::string detail = topic ? frontend::text_of_signature(topic->verb, topic->logos) : std::string();
             symbols.push_back(symbol("@" + std::string(note.name), detail, symbol_function, whole,
                                      range_json(doc, at, name_end(doc, at), encoding)));
@@ -280,18 +280,18 @@ Json completion(const Compiled& doc, std::size_t offset, Encoding encoding) {
         --word;
     char sigil = word > 0 ? text[word - 1] : '\0';
     Json edit = range_json(doc, word, offset, encoding);
-    const inference::KnowledgeBase& kb = kb_of(doc);
+    const frontend::KnowledgeBase& kb = kb_of(doc);
     Json items = Json::array();
     if (sigil == '$') {
         for (int k = 0; k < frontend::keyword_count; ++k)
             if (auto form = frontend::keyword_text(static_cast<frontend::Keyword>(k)))
                 items.push_back(completion_item(*form, completion_keyword, {}, edit));
     } else if (sigil == '@') {
-        for (const inference::TopicEntry* topic : kb.topics())
+        for (const frontend::TopicEntry* topic : kb.topics())
             items.push_back(completion_item(topic->verb, completion_function,
                                             frontend::text_of_signature(topic->verb, topic->logos), edit));
     } else if (sigil == '!') {
-        for (const inference::MapEntry* map : kb.logos())
+        for (const frontend::MapEntry* map : kb.logos())
             items.push_back(completion_item(map->name, completion_type, map_line(kb, map->name), edit));
     } else {
         std::set<std::string_view> seen;

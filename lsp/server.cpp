@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "lsp/features.hpp"
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 namespace lsp {
 
@@ -101,11 +101,11 @@ std::string uri_of_path(std::string_view path) {
     return uri;
 }
 
-Server::Server(Send send, std::vector<std::string> error_files, std::atomic<bool>* user_break)
+Server::Server(Send send, std::function<std::string(int)> error_text, std::atomic<bool>* user_break)
     : m_send(std::move(send)), m_user_break(user_break ? *user_break : m_own_break) {
     m_control.user_break = &m_user_break;
     m_control.superseded = &m_superseded;
-    m_control.error_files = std::move(error_files);
+    m_control.error_text = std::move(error_text);
 }
 
 void Server::handle_frame(const Frame& frame) {
@@ -439,7 +439,7 @@ std::shared_ptr<const Compiled> Server::disk_description(const std::string& path
     DiskDescription& entry = m_disk[path];
     if (entry.compiled && entry.size == size && entry.mtime == mtime)
         return entry.compiled;
-    std::optional<std::string> text = platform::read_text_file(path);
+    std::optional<std::string> text = base::read_text_file(path);
     if (!text)
         return nullptr;
     CheckControl control = m_control;

@@ -24,7 +24,8 @@ public:
     using Send = std::function<void(const Json&)>;
     // `user_break`, when given, is the flag Ctrl+C sets; otherwise the
     // server keeps its own.
-    Server(Send send, std::vector<std::string> error_files, std::atomic<bool>* user_break = nullptr);
+    // `error_text` gives the message of a run-time error (see CheckControl).
+    Server(Send send, std::function<std::string(int)> error_text, std::atomic<bool>* user_break = nullptr);
 
     // One message as the transport read it: its frame, and its body as JSON
     // (nullopt when the body is not JSON).

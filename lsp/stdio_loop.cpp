@@ -56,9 +56,9 @@ bool is_exit(const std::optional<Json>& message) {
 
 }  // namespace
 
-int run_stdio_server(std::istream& in, std::ostream& out, std::vector<std::string> error_files,
+int run_stdio_server(std::istream& in, std::ostream& out, std::function<std::string(int)> error_text,
                      std::atomic<bool>* user_break) {
-    Server server([&](const Json& message) { write_frame(out, message); }, std::move(error_files), user_break);
+    Server server([&](const Json& message) { write_frame(out, message); }, std::move(error_text), user_break);
     IncomingQueue queue;
     // The reader ends after the end of the input or an `exit`, the two
     // things that end the server, so joining it never waits for input.

@@ -5,6 +5,7 @@
 // its replies to the output stream.
 
 #include <atomic>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -13,9 +14,10 @@
 namespace lsp {
 
 // Runs the server until `exit` or the end of the input; the exit code the
-// protocol asks for (0 after a shutdown request, else 1). `user_break` is
-// the flag Ctrl+C sets (null: none).
-int run_stdio_server(std::istream& in, std::ostream& out, std::vector<std::string> error_files,
+// protocol asks for (0 after a shutdown request, else 1). `error_text` gives
+// the message of a run-time error, `user_break` is the flag Ctrl+C sets
+// (null: none).
+int run_stdio_server(std::istream& in, std::ostream& out, std::function<std::string(int)> error_text,
                      std::atomic<bool>* user_break);
 
 }  // namespace lsp

@@ -1,9 +1,9 @@
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
-#include "presentation/trace_writer.hpp"
-#include "presentation/tree_writer.hpp"
+#include "printers/trace_writer.hpp"
+#include "printers/tree_writer.hpp"
 
-namespace presentation {
+namespace printers {
 
 namespace {
 
@@ -37,14 +37,14 @@ void print_rule(std::string& out, const Rule& rule) {
 
 }  // namespace
 
-void print_map_statement(std::string& out, const inference::MapEntry& map) {
+void print_map_statement(std::string& out, const frontend::MapEntry& map) {
     out += "$map!";
     out += map.name;
     out += "->";
     print_mapping(out, map.mapping);
 }
 
-void print_topic_statement(std::string& out, const inference::TopicEntry& topic) {
+void print_topic_statement(std::string& out, const frontend::TopicEntry& topic) {
     out += "$topic";
     write_topic_head(out, topic.verb, topic.logos);
     if (topic.paragraph.kind == ParagraphKind::filename) {
@@ -55,20 +55,20 @@ void print_topic_statement(std::string& out, const inference::TopicEntry& topic)
 }
 
 // Three passes over the stored entries: maps, topic lines, paragraphs.
-void print_description(std::string& out, const inference::KnowledgeBase& kb) {
-    for (const inference::MapEntry* map : kb.logos()) {
+void print_description(std::string& out, const frontend::KnowledgeBase& kb) {
+    for (const frontend::MapEntry* map : kb.logos()) {
         print_map_statement(out, *map);
         out += '\n';
     }
     auto topics = kb.topics();
-    for (const inference::TopicEntry* topic : topics) {
+    for (const frontend::TopicEntry* topic : topics) {
         print_topic_statement(out, *topic);
         // A topic read from a file is followed by a blank line.
         if (topic->paragraph.kind == ParagraphKind::filename)
             out += '\n';
         out += '\n';
     }
-    for (const inference::TopicEntry* topic : topics) {
+    for (const frontend::TopicEntry* topic : topics) {
         if (topic->paragraph.kind != ParagraphKind::content)
             continue;
         out += "$para@";
@@ -91,4 +91,4 @@ void print_value(std::string& out, const Value& value) { write_value_as(out, val
 
 void print_logo(std::string& out, const Logo& logo) { write_logo_as(out, logo, Form::canonical); }
 
-}  // namespace presentation
+}  // namespace printers
