@@ -42,10 +42,14 @@ bool nesting_within(std::string_view body, int limit) {
     for (std::size_t i = 0; i < body.size(); ++i) {
         char c = body[i];
         if (in_string) {
-            if (c == '\\')
+            if (c == '\\') {
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 in_string = false;
+            } else {
+                while (i + 1 < body.size() && body[i + 1] != '"' && body[i + 1] != '\\')
+                    ++i;
+            }
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {

@@ -39,17 +39,17 @@ std::size_t utf16_units(std::size_t sequence) { return sequence == 4 ? 2 : 1; }
 SourceText::SourceText(std::string editor_text) : m_editor(std::move(editor_text)) {
     m_lines.push_back(0);
     std::size_t crs = 0;
-    for (std::size_t i = 0; i < m_editor.size(); ++i) {
-        char c = m_editor[i];
-        if (c == '\r') {
+    std::string_view text = m_editor;
+    bool any_cr = text.find('\r') != std::string_view::npos;
+    for (std::size_t i = any_cr ? text.find_first_of("\r\n") : text.find('\n'); i != std::string_view::npos;
+         i = any_cr ? text.find_first_of("\r\n", i + 1) : text.find('\n', i + 1)) {
+        if (text[i] == '\r') {
             m_dropped.push_back(i - crs);
             ++crs;
-            if (i + 1 < m_editor.size() && m_editor[i + 1] == '\n')
+            if (i + 1 < text.size() && text[i + 1] == '\n')
                 continue;
-            m_lines.push_back(i + 1);
-        } else if (c == '\n') {
-            m_lines.push_back(i + 1);
         }
+        m_lines.push_back(i + 1);
     }
     if (!m_dropped.empty()) {
         m_compiled.reserve(m_editor.size() - crs);

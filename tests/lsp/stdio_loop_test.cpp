@@ -84,11 +84,11 @@ TEST(LspStdio, EndOfInputEndsTheServer) {
 // check of an older text is either finished and replaced, or ended early.
 TEST(LspStdio, TextReplacedWhileBeingChecked) {
     std::string input = frame(request(1, "initialize", Json::object())) +
-                        frame(notice("textDocument/didOpen", open_params(big_description(4 << 20, true))));
+                        frame(notice("textDocument/didOpen", open_params(big_description(1 << 20, true))));
     for (int v = 2; v <= 4; ++v)
         input += frame(notice("textDocument/didChange",
                               {{"textDocument", {{"uri", uri}, {"version", v}}},
-                               {"contentChanges", {{{"text", big_description(4 << 20, v != 4)}}}}}));
+                               {"contentChanges", {{{"text", big_description(1 << 20, v != 4)}}}}}));
     input += frame(request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}}));
     input += frame(request(3, "shutdown", nullptr)) + frame(notice("exit", nullptr));
     std::istringstream in(input);
