@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "lsp/features.hpp"
@@ -56,6 +59,31 @@ Json diagnostics_json(const Compiled& compiled, Encoding encoding) {
     return list;
 }
 
+// Params that are JSON but not of the shape a method needs.
+struct BadParams : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An integer field, held to the range of int (a position past the text is
+// taken as its end anyway); anything but an integer is refused.
+std::int64_t integer_field(const Json& object, const char* key) {
+    const Json& value = object.at(key);
+    if (value.is_number_unsigned())
+        return static_cast<std::int64_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), INT32_MAX));
+    if (!value.is_number_integer())
+        throw BadParams(std::string("\"") + key + "\" must be an integer");
+    return std::clamp<std::int64_t>(value.get<std::int64_t>(), INT32_MIN, INT32_MAX);
+}
+
+Position position_of(const Json& p) {
+    return Position{static_cast<int>(integer_field(p, "line")), static_cast<int>(integer_field(p, "character"))};
+}
+
+std::int64_t version_of(const Json& document, std::int64_t otherwise) {
+    return document.contains("version") && !document["version"].is_null() ? integer_field(document, "version")
+                                                                             : otherwise;
+}
+
 bool offers_utf8(const Json& list) {
     if (!list.is_array())
         return false;
@@ -75,7 +103,7 @@ std::string path_of_uri(std::string_view uri) {
     uri.remove_prefix(slash);  // an authority (localhost) is dropped
     std::string path;
     for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() + 0 && hex_value(uri[i + 1]) >= 0 && hex_value(uri[i + 2]) >= 0) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex_value(uri[i + 1]) >= 0 && hex_value(uri[i + 2]) >= 0) {
             path += static_cast<char>(hex_value(uri[i + 1]) * 16 + hex_value(uri[i + 2]));
             i += 2;
         } else {
@@ -163,6 +191,9 @@ void Server::handle(const Json& message) {
     } catch (const Json::exception& e) {
         if (valid_id)
             m_send(error_response(*id, invalid_params, std::string("Invalid params: ") + e.what()));
+    } catch (const BadParams& e) {
+        if (valid_id)
+            m_send(error_response(*id, invalid_params, std::string("Invalid params: ") + e.what()));
     } catch (const std::bad_alloc&) {
         if (valid_id)
             m_send(error_response(*id, internal_error, "Out of memory."));
@@ -201,6 +232,8 @@ void Server::request(const Json& id, const std::string& method, const Json& para
         m_send(error_response(id, method_not_found, "Method not found: " + method));
         return;
     }
+    if (feature)
+        position_of(params.at("position"));  // refused even for a document that is not open
     Document* doc = find(params);
     const Compiled* compiled = doc ? checked(*doc) : nullptr;
     if (!compiled) {
@@ -272,7 +305,7 @@ void Server::open(const Json& params) {
     doc.uri = uri;
     doc.path = std::move(path);
     doc.kind = *kind;
-    doc.version = item.value("version", std::int64_t{0});
+    doc.version = version_of(item, 0);
     doc.source = std::make_shared<SourceText>(item.at("text").get<std::string>());
     doc.opened = ++m_open_count;
     m_documents[uri] = std::move(doc);
@@ -296,14 +329,14 @@ void Server::change(const Json& params) {
         SourceText current(text);
         const Json& range = change["range"];
         auto at = [&](const Json& p) {
-            return current.offset(Position{p.at("line").get<int>(), p.at("character").get<int>()}, m_encoding);
+            return current.offset(position_of(p), m_encoding);
         };
         std::size_t begin = at(range.at("start"));
         std::size_t end = std::max(begin, at(range.at("end")));
         text.replace(begin, end - begin, replacement);
     }
     doc->source = std::make_shared<SourceText>(std::move(text));
-    doc->version = params.at("textDocument").value("version", doc->version);
+    doc->version = version_of(params.at("textDocument"), doc->version);
     doc->dirty = true;
     if (doc->kind == TextKind::description)
         mark_questions();
@@ -458,8 +491,7 @@ void Server::publish(const Document& doc) {
 
 std::size_t Server::offset_in(const Compiled& compiled, const Json& params) const {
     const Json& pos = params.at("position");
-    return compiled.source->compiled_offset_at(Position{pos.at("line").get<int>(), pos.at("character").get<int>()},
-                                               m_encoding);
+    return compiled.source->compiled_offset_at(position_of(pos), m_encoding);
 }
 
 }  // namespace lsp

@@ -88,6 +88,9 @@ TEST(LspLifecycle, RepliesByTheProtocol) {
     EXPECT_EQ(sent.back()["id"], 3);
     server.handle(Json{{"jsonrpc", "2.0"}, {"id", 4}, {"method", "textDocument/hover"}, {"params", {{"x", 1}}}});
     EXPECT_EQ(error_code(sent.back()), lsp::invalid_params);
+    server.handle(Json{{"jsonrpc", "2.0"}, {"id", 8}, {"method", "textDocument/hover"},
+                       {"params", {{"textDocument", {{"uri", "file:///x.SAY"}}}, {"position", {{"line", 1.5}, {"character", 0}}}}}});
+    EXPECT_EQ(error_code(sent.back()), lsp::invalid_params);
     server.handle(Json{{"jsonrpc", "2.0"}, {"id", 5}, {"method", "textDocument/hover"},
                        {"params", {{"textDocument", {{"uri", "file:///not/open.SAY"}}}, {"position", {{"line", 0}, {"character", 0}}}}}});
     EXPECT_TRUE(sent.back()["result"].is_null());
