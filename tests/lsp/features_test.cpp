@@ -146,6 +146,15 @@ TEST(LspCompletion, ByPlace) {
     EXPECT_EQ(complete(h, ask, "@|").labels, std::vector<std::string>{"paint"});
 }
 
+// A variable in a type test has the logo the rule gave it.
+TEST(LspFeatures, HoverInATypeTest) {
+    const std::string uri = file_uri("/nonexistent-vorkel-test/t.SAY");
+    Harness h;
+    h.open(uri, "$map !a -> {x}\n$topic @p(!a)\n$para @p\n$rule @p(X) $if $var(X).\n$end_para\n");
+    Json reply = h.at("textDocument/hover", uri, 3, 21);
+    EXPECT_EQ(reply["result"]["contents"]["value"], "```vorkel\n!a: X\n$map!a->{x}\n```");
+}
+
 // Two questions share their description's knowledge; each keeps answering
 // about its own text.
 TEST(LspFeatures, QuestionsSharingADescription) {
