@@ -198,8 +198,8 @@ void Parser::restore(const Mark& mark) {
         m_ctx.notes->notes.resize(mark.notes);
 }
 
-void Parser::note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo) {
-    if (!m_ctx.notes || m_pos == 0)
+void Parser::add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo) {
+    if (m_pos == 0)
         return;
     const Token* last = m_tokens.at(m_pos - 1);
     m_ctx.notes->notes.push_back(ParseNote{kind, begin, last ? last->position : begin, at, name, logo});

@@ -140,7 +140,11 @@ private:
     void enter_level();
     void poll_break();
     // Records a construct that ends at the last token read (when notes are kept).
-    void note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo = nullptr);
+    void note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo = nullptr) {
+        if (m_ctx.notes)
+            add_note(kind, begin, at, name, logo);
+    }
+    void add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo);
 
     Mark mark() const;
     void restore(const Mark& mark);
