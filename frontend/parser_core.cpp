@@ -192,10 +192,10 @@ Parser::Mark Parser::mark() const {
 
 void Parser::restore(const Mark& mark) {
     m_pos = mark.pos;
-    if (m_vars)
-        m_vars->restore(mark.vars);
     if (m_ctx.notes && m_ctx.notes->notes.size() > mark.notes)
         m_ctx.notes->notes.resize(mark.notes);
+    if (m_vars)
+        m_vars->restore(mark.vars);
 }
 
 void Parser::add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo) {

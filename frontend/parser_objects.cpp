@@ -38,7 +38,7 @@ std::optional<Object> Parser::parse_object(const Logo& logo) {
         note(NoteKind::object, t->position, t->position, name, &logo);
         return Object{&logo, var_value(name)};
     }
-    Offset begin = here();
+    Offset begin = t ? t->position : Offset{};
     const Value* value = value_of_logo(logo);
     if (!value)
         return std::nullopt;
