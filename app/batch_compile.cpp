@@ -1,5 +1,6 @@
 #include "app/batch_compile.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/text_file.hpp"
@@ -7,6 +8,7 @@
 #include "frontend/scanner.hpp"
 #include "frontend/source_position.hpp"
 #include "platform/error_messages.hpp"
+#include "base/text_encoding.hpp"
 #include "printers/canonical_printer.hpp"
 
 namespace app {
@@ -72,13 +74,17 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = base::read_text_file(path);
+    auto text = base::read_decoded_text(path);
     if (!text) {
         std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
                      path.c_str());
         return std::nullopt;
     }
-    return SourceText{path, std::move(*text)};
+    return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};
+}
+
+bool all_utf8(const std::vector<SourceText>& sources) {
+    return std::all_of(sources.begin(), sources.end(), [](const SourceText& s) { return s.utf8; });
 }
 
 bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,

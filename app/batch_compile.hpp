@@ -19,8 +19,12 @@ enum class Slot { description, question };
 
 struct SourceText {
     std::string path;
-    std::string text;
+    std::string text;  // CP437, converted from the file as the workbench loads it
+    bool utf8 = true;  // false: the file was taken byte for byte
 };
+
+// Whether every text was a UTF-8 file (the rule for the output's encoding).
+bool all_utf8(const std::vector<SourceText>& sources);
 
 // What a compile shows on stdout.
 enum class CompileOutput {

@@ -31,6 +31,7 @@ int check_verb(const Args& args) {
 
     frontend::EditMessages messages;
     BatchConsole console(messages, parsed.log_events);
+    console.set_inputs_utf8(all_utf8(sources));
     console.install_break_handler();
     frontend::KnowledgeBase kb;
     bool accepted = true;

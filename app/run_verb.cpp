@@ -1,6 +1,8 @@
 // vorkel run [--log] DESCRIPTION QUESTION: compiles both texts and runs the
 // search as the search mode does, with stdout as the search window: a pause
-// never waits, the question is not echoed, and there is no end prompt.
+// never waits, the question is not echoed, and there is no end prompt. The
+// answer lines of $get come from stdin; at its end the search stops with
+// "End of input" (status 2) instead of waiting for ever.
 
 #include <cstdio>
 #include <optional>
@@ -33,6 +35,7 @@ int run_verb(const Args& args) {
 
     frontend::EditMessages messages;
     BatchConsole console(messages, parsed.log_events);
+    console.set_inputs_utf8(description->utf8 && question->utf8);
     console.install_break_handler();
     frontend::KnowledgeBase kb;
     platform::Trap trap(console.break_state());

@@ -7,17 +7,21 @@
 // may list topic lines in another order: a paragraph moves its topic to the
 // end of the table, and the print puts every topic line before the first
 // paragraph.) Descriptions are also parsed from the token stream, which must
-// give what the scanned list gives.
+// give what the scanned list gives. Every text is also classified line by
+// line as the editor colours it.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.hpp"
 #include "frontend/knowledge_base.hpp"
+#include "frontend/line_classes.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "printers/canonical_printer.hpp"
@@ -70,6 +74,26 @@ DescriptionRead read_description(bool streamed, std::span<const frontend::Token>
     return read;
 }
 
+// The editor's line classifier reads any text line by line; on a text the
+// scanner accepts it marks no byte as a fault.
+void classify_lines(std::string_view text, bool scanned) {
+    std::vector<frontend::TokenClass> classes;
+    frontend::LineScanState state = frontend::line_scan_start;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t end = std::min(text.find('\n', from), text.size());
+        std::string_view line = text.substr(from, end - from);
+        classes.assign(line.size(), frontend::TokenClass::layout);
+        state = frontend::classify_line(line, state, classes);
+        for (frontend::TokenClass cls : classes)
+            if (scanned && cls == frontend::TokenClass::fault)
+                __builtin_trap();
+        if (end == text.size())
+            return;
+        from = end + 1;
+    }
+}
+
 // Descriptions are parsed from the scanned list and again from the token
 // stream, which must show the same (a description parse clears what the
 // one before it stored, so both start alike).
@@ -77,7 +101,9 @@ bool compile(std::string_view text, bool description, frontend::KnowledgeBase& k
     frontend::EditMessages messages;
     frontend::TokenList tokens;
     frontend::Arena arena;
-    if (!frontend::scan_text(text, tokens, arena, messages))
+    bool scanned = frontend::scan_text(text, tokens, arena, messages);
+    classify_lines(text, scanned);
+    if (!scanned)
         return false;
     if (!description)
         return frontend::parse_question(tokens, kb, messages, console);

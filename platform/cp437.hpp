@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_encoding.hpp"
+
 namespace platform {
 
 // The code point shown for a byte. 0 and 255 show as a blank.
@@ -18,7 +20,7 @@ char32_t cp437_glyph(unsigned char byte);
 // code point that has no byte.
 std::optional<unsigned char> cp437_byte(char32_t code_point);
 
-void append_utf8(std::string& out, char32_t code_point);
+using base::append_utf8;
 
 // Line-drawing and block glyphs that a non-Unicode terminal draws by name.
 enum class LineGlyph : std::uint8_t {

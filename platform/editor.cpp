@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/editor_external.hpp"
@@ -38,12 +39,16 @@ Editor::Editor(const EditorRequest& r, const EditorOptions& settings)
     buffer.auto_indent = settings.auto_indent;
     buffer.set_overwrite(!settings.insert_mode);
     buffer.set_cursor(static_cast<std::size_t>(std::clamp<std::int64_t>(r.cursor, 0, static_cast<std::int64_t>(r.text.size()))));
+    view.colours.classifier = r.classifier;
+    view.colours.on = settings.colours;
 }
 
 void Editor::draw(Desktop& desktop) {
     EditorTexts texts{request.mode_text, request.file_text, request.message, request.further_message, notice};
     if (const Window* window = desktop.windows().current())
         page_rows = std::min(EditorView::text_rows(texts, window->rows()), window->rows());
+    if (std::optional<std::size_t> changed = buffer.take_first_change())
+        view.colours.states.changed(buffer.line_of(*changed));
     view.draw(desktop, buffer, texts);
 }
 
@@ -73,12 +78,12 @@ void Editor::find_again() {
 }
 
 void Editor::insert_file(const std::string& path) {
-    std::optional<std::string> text = base::read_text_file(path);
+    std::optional<base::DecodedText> text = base::read_decoded_text(path);
     if (!text) {
         notice = "The file " + base::file_name_of(path) + " cannot be read.";
         return;
     }
-    buffer.insert_text(*text);
+    buffer.insert_text(text->text);
     notice = base::file_name_of(path) + " inserted.";
 }
 
@@ -176,6 +181,10 @@ KeyResult Editor::handle_key(Key key) {
         case scan::f3: buffer.toggle_mark(); break;
         case scan::f4: buffer.hide_block(); break;
         case scan::f5: action = EditorAction::zoom; break;
+        case scan::f6:
+            if (view.colours.classifier)
+                view.colours.on = !view.colours.on;
+            break;
         case scan::f7:
             if (!refused())
                 action = EditorAction::insert_file;
@@ -289,7 +298,8 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     int home_number = window->number();
     WindowSpec home = window->spec();
     const EditorSettings& settings = desktop.settings().editor;
-    Editor editor(request, EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode});
+    Editor editor(request,
+                  EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode, settings.colours});
     // Where no cue line names the keys, the editor's own hint does; while a
     // block is being marked, the block keys show over any cue line.
     std::optional<CueHint> general;
@@ -308,7 +318,10 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
         }
         windows.select(zoom ? editor_zoom_window : home_number);
         editor.draw(desktop);
-        if (editor.handle_key(desktop.read_key(CursorMode::window)) == KeyResult::done)
+        KeyResult result = editor.handle_key(desktop.read_key(CursorMode::window));
+        if (request.classifier)
+            desktop.settings().editor.colours = editor.view.colours.on;  // kept in the settings file
+        if (result == KeyResult::done)
             break;
         if (editor.action == EditorAction::zoom) {
             editor.zoomed = !editor.zoomed;

@@ -17,6 +17,7 @@
 //   Ctrl+D, Alt+D   delete the block
 //   Ctrl+K B / K / C / V / Y / H   the same block commands, WordStar style
 //   F1 help    F5 zoom    F7 insert a file       F8 edit in $VISUAL / $EDITOR / vi
+//   F6         token colours off / on (where the caller gives a classifier)
 //   F10 accept (status 0)                        Esc leave (status 1)
 // Ctrl+C is the user break, never a key of the editor; where a terminal
 // delivers it as a key anyway it copies the block.
@@ -47,6 +48,7 @@ struct EditorRequest {
     bool editable = true;          // off: view only
     std::string help_file = std::string(help_file_name);  // shown on F1
     std::string insert_extension = "SAY";                 // default extension of F7's dialog
+    const LineClassifier* classifier = nullptr;           // colours the tokens; none: one colour
 };
 
 struct EditorResult {
@@ -59,6 +61,7 @@ struct EditorOptions {
     int tab_width = default_tab_width;
     bool auto_indent = true;
     bool insert_mode = true;
+    bool colours = true;  // token colours, where there is a classifier
 };
 
 // What a key asks of the blocking loop, which owns the desktop.

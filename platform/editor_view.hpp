@@ -5,13 +5,15 @@
 // its place until the next key); a further message, when there is one, has a
 // row of its own; the text fills the rest. Long lines scroll sideways, the
 // marked block is highlighted, tabs reach the next tab stop and every other
-// byte shows as its glyph.
+// byte shows as its glyph. Given a classifier, the text's tokens show in the
+// colours of their classes (platform/text_colours.hpp), unless switched off.
 
 #include <cstddef>
 #include <string>
 
 #include "platform/desktop.hpp"
 #include "platform/editor_buffer.hpp"
+#include "platform/text_classes.hpp"
 
 namespace platform {
 
@@ -23,9 +25,18 @@ struct EditorTexts {
     std::string notice;    // replaces the message line for one key, or ""
 };
 
+struct EditorColours {
+    const LineClassifier* classifier = nullptr;
+    bool on = true;
+    LineStates states;
+
+    bool shown() const { return classifier && on; }
+};
+
 struct EditorView {
     std::size_t top = 0;  // first line shown
     int left = 0;         // first column shown
+    EditorColours colours;
 
     // The first row of the text and the number of text rows in a window
     // interior of the given height.

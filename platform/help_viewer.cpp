@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/error_messages.hpp"
@@ -97,7 +98,9 @@ std::optional<std::string> find_help_file(const std::string& name) {
 
 void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr, Attr frame_attr) {
     std::optional<std::string> path = find_help_file(name);
-    std::optional<std::string> text = path ? base::read_text_file(*path) : std::nullopt;
+    std::optional<std::string> text;
+    if (std::optional<base::DecodedText> decoded = path ? base::read_decoded_text(*path) : std::nullopt)
+        text = std::move(decoded->text);
     if (!text)
         text = "The help file " + name + " was not found next to the program or in the current directory.";
     show_text(desktop, TextViewRequest{"Help: " + base::file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});

@@ -11,7 +11,7 @@ struct HintDefault {
 
 // In the order of KeyHint; every text fits 80 columns.
 constexpr std::array<HintDefault, key_hint_count> hint_defaults = {{
-    {"editor", "[edit] F10=accept  Esc=leave  F1=help  F5=zoom  F7=Xcopy  F8=Xedit  ^F=find"},
+    {"editor", "[edit] F10=accept Esc=leave F1=help F5=zoom F6=colours F7=Xcopy F8=Xedit ^F=find"},
     {"editor block", "[block] F3=start/end  Alt+C=copy  ^X=move  ^D=delete  F4=hide  ^Z=undo"},
     {"editor, view only", "[view] Arrows PgUp PgDn=move  ^F=find  ^L=again  F10=go on  Esc=leave  F1=help"},
     {"help viewer", "[help] Arrows PgUp PgDn=scroll  Home End=top bottom  Esc=back"},
@@ -27,7 +27,24 @@ constexpr std::array<HintDefault, key_hint_count> hint_defaults = {{
     {"key-hint line", "[aux line] Edit the line in place  Enter=keep  Esc=undo the changes"},
 }};
 
+// Default texts of earlier programs that today's defaults replace.
+struct OldDefault {
+    KeyHint hint;
+    std::string_view text;
+};
+constexpr OldDefault old_defaults[] = {
+    {KeyHint::editor, "[edit] F10=accept  Esc=leave  F1=help  F5=zoom  F7=Xcopy  F8=Xedit  ^F=find"},
+};
+
 }  // namespace
+
+void Settings::renew_old_default_hints() {
+    for (const OldDefault& old : old_defaults) {
+        std::string& text = key_hints[static_cast<std::size_t>(old.hint)];
+        if (text == old.text)
+            text = std::string(hint_defaults[static_cast<std::size_t>(old.hint)].text);
+    }
+}
 
 std::string_view key_hint_title(KeyHint hint) { return hint_defaults[static_cast<std::size_t>(hint)].title; }
 

@@ -4,6 +4,7 @@
 #include "platform/editor.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
+#include "shell/token_colours.hpp"
 
 namespace shell {
 
@@ -55,6 +56,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.insert_extension = std::string(slot_ext(slot));
     request.editable = mode == EditMode::read_write;
     request.help_file = ctx.help_file;
+    request.classifier = &language_classifier();
 
     presentation::ScopedWindow window(
         ctx.services.windows(),

@@ -39,8 +39,10 @@ public:
                                                         std::string_view default_name) = 0;
     virtual void log_event(std::string_view text) = 0;
     virtual bool file_exists(const std::string& path) = 0;
+    // The file's bytes; the actions convert them (base/text_encoding.hpp).
     virtual std::optional<std::string> read_file(const std::string& path) = 0;
-    // False (the old file left as it was) when the file could not be written.
+    // Writes the bytes as given; false (the old file left as it was) when the
+    // file could not be written.
     virtual bool write_file(const std::string& path, std::string_view text) = 0;
     // A message box the user closes with a key.
     virtual void show_message(std::string_view text) = 0;

@@ -7,22 +7,13 @@
 #include <string>
 
 #include "base/text_file.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace base;
 
-namespace {
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_text_file_XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return pattern;
-}
-
-}  // namespace
-
 TEST(TextFile, ReadDropsCarriageReturnsBinaryKeepsThem) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string path = dir + "/a.txt";
     ASSERT_TRUE(write_file_atomic(path, std::string("one\r\ntwo\r\n\0three", 17)));
     EXPECT_EQ(read_text_file(path), std::string("one\ntwo\n\0three", 15));
@@ -34,7 +25,8 @@ TEST(TextFile, ReadDropsCarriageReturnsBinaryKeepsThem) {
 }
 
 TEST(TextFile, FailedWriteLeavesTheOldFile) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_text_file");
+    std::string dir = made_dir.path();
     std::string path = dir + "/keep.txt";
     ASSERT_TRUE(write_file_atomic(path, "old"));
     ASSERT_TRUE(write_file_atomic(path, "new"));

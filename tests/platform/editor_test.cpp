@@ -275,6 +275,29 @@ TEST_F(EditorFiles, F8EditsInTheExternalEditor) {
     EXPECT_EQ(edited.result->text, "aac\na");  // one undo step takes the whole edit back
 }
 
+TEST_F(EditorFiles, F8AndF7TakeUtf8Files) {
+    // The external editor sees the text as UTF-8 and its UTF-8 comes back as
+    // the screen's characters (\x82 is é, \x81 ü); a character the screen
+    // lacks (€) makes the file come back byte for byte.
+    const std::pair<const char*, const char*> rows[] = {
+        {"sed -i s/\xc3\xa9/\xc3\xbc/", "caf\x81"},
+        {"sed -i s/\xc3\xa9/\xe2\x82\xac/", "caf\xe2\x82\xac"},
+    };
+    for (const auto& [visual, result] : rows) {
+        SCOPED_TRACE(visual);
+        setenv("VISUAL", visual, 1);
+        ComponentBench bench;
+        Edited edited = edit(bench, request_for("caf\x82"), "F8 F10");
+        ASSERT_TRUE(edited.returned);
+        EXPECT_EQ(edited.result->text, result);
+    }
+    std::ofstream(dir + "/part.SAY") << "\xc2\xbd";
+    ComponentBench bench;
+    Edited edited = edit(bench, request_for(""), "F7 \"" + dir + "/part\" Enter F10");
+    ASSERT_TRUE(edited.returned);
+    EXPECT_EQ(edited.result->text, "\xab");
+}
+
 TEST(ExternalEditor, CommandChoice) {
     EXPECT_EQ(external_editor_command("code --wait", "nano"), (std::vector<std::string>{"code", "--wait"}));
     EXPECT_EQ(external_editor_command("  ", "nano"), (std::vector<std::string>{"nano"}));

@@ -290,5 +290,21 @@ TEST_F(TextModeTest, CtrlCWhileCompilingIsReportedAndTheEditorComesBack) {
     EXPECT_FALSE(user_break.pending());
 }
 
+TEST_F(TextModeTest, AUtf8FileShowsItsCharactersAndIsSavedAsUtf8) {
+    const std::string file = "/* caf\xc3\xa9 \xc2\xbd \xe2\x94\x80 */\n";
+    write_file("utf8.SAY", file);
+    keys("l \"utf8.SAY\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text.text, "/* caf\x82 \xab \xc4 */\n");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    EXPECT_NE(backend.screen().row_bytes(5).find("/* caf\x82 \xab \xc4 */"), std::string::npos) << seen();
+    // Saved again (clean: save anyway, the same name, overwrite): the same bytes.
+    keys("Esc s y Enter y");
+    run_text_mode(ctx, SlotKind::say);
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(2), (std::vector<std::string>{"<description> saved.", "exit <description> mode."}));
+    EXPECT_EQ(base::read_binary_file("utf8.SAY"), file);
+}
+
 }  // namespace
 }  // namespace shell::testing

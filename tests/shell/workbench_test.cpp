@@ -10,16 +10,11 @@
 #include "shell/main_menu.hpp"
 #include "shell/workbench.hpp"
 #include "tests/support/events_window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace shell;
 
 namespace {
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_workbench_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
 
 std::string golden(const std::string& name) {
     auto text = base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
@@ -30,7 +25,8 @@ std::string golden(const std::string& name) {
 // A whole run of the workbench on the headless backend, the description and
 // question entries standing in for an edit that changes the slot's text.
 struct WorkbenchRun {
-    std::string dir = temp_dir();
+    test_support::TempDir made{"vorkel_workbench"};
+    std::string dir = made.path();
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
     platform::Desktop desktop{backend, user_break};
@@ -148,7 +144,8 @@ TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
 }
 
 TEST(Workbench, MissingWindowEntriesStopTheStart) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
@@ -162,7 +159,8 @@ TEST(Workbench, MissingWindowEntriesStopTheStart) {
 }
 
 TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
     platform::HeadlessBackend backend;
     ASSERT_TRUE(backend.push_script("Space b"));
@@ -185,7 +183,8 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
-    std::string here = temp_dir(), program = temp_dir();
+    test_support::TempDir made_here("vorkel_workbench"), made_program("vorkel_workbench");
+    std::string here = made_here.path(), program = made_program.path();
     std::string report;
     EXPECT_FALSE(read_start_settings(here, program, report));
     EXPECT_NE(report.find("CONFIG.VRK was not found"), std::string::npos);
@@ -220,7 +219,8 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
     // script, cleaning up.
     for (unsigned seed : {1u, 7u, 42u, 2026u}) {
         SCOPED_TRACE(seed);
-        std::string dir = temp_dir();
+        test_support::TempDir made_dir("vorkel_workbench");
+        std::string dir = made_dir.path();
         platform::HeadlessBackend backend;
         unsigned state = seed;
         auto next = [&state] {
