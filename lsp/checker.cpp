@@ -98,9 +98,11 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
     if (error && *error == base::error_user_break && control.superseded && control.superseded->load())
         return false;
 
+    // Messages quote the compiled text, so they are turned back as it was.
+    const SourceText& source = *compiled.source;
     for (frontend::EditMessage& warning : console.warnings)
         compiled.diagnostics.push_back(
-            diagnostic_at(compiled, warning.position.value, Severity::warning, std::move(warning.message)));
+            diagnostic_at(compiled, warning.position.value, Severity::warning, source.to_editor(warning.message)));
     if (error) {
         compiled.accepted = false;
         compiled.diagnostics.push_back(
@@ -110,7 +112,7 @@ bool run_check(Compiled& compiled, const CheckControl& control) {
         std::string message =
             fault.message.empty() ? std::string(slot_name(compiled.kind)) + " not accepted." : std::move(fault.message);
         compiled.diagnostics.push_back(
-            diagnostic_at(compiled, fault.position.value, Severity::error, std::move(message)));
+            diagnostic_at(compiled, fault.position.value, Severity::error, source.to_editor(message)));
     }
     std::stable_sort(compiled.diagnostics.begin(), compiled.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.begin < b.begin; });

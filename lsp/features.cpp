@@ -25,6 +25,9 @@ bool is_ident(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Texts made from the compiled text go out as the editor's text is.
+std::string editor_text(const Compiled& doc, std::string_view text) { return doc.source->to_editor(text); }
+
 std::size_t begin_of(const ParseNote& note) { return static_cast<std::size_t>(note.begin.value); }
 
 // The compile that defines the topics and logos a document uses: itself for
@@ -93,11 +96,11 @@ std::string one_line(std::string_view text) {
     return out;
 }
 
-Json markdown(const std::vector<std::string>& lines) {
+Json markdown(const Compiled& doc, const std::vector<std::string>& lines) {
     std::string value = "```vorkel\n";
     for (const std::string& line : lines)
         if (!line.empty())
-            value += line + "\n";
+            value += editor_text(doc, line) + "\n";
     value += "```";
     return Json{{"kind", "markdown"}, {"value", value}};
 }
@@ -128,18 +131,21 @@ Json location(const Compiled& doc, std::size_t begin, std::size_t end, Encoding 
     return Json{{"uri", doc.uri}, {"range", range_json(doc, begin, end, encoding)}};
 }
 
-Json symbol(std::string name, std::string detail, int kind, Json range, Json selection) {
-    Json s{{"name", std::move(name)}, {"kind", kind}, {"range", std::move(range)},
+Json symbol(const Compiled& doc, std::string_view name, std::string_view detail, int kind, Json range,
+            Json selection) {
+    Json s{{"name", editor_text(doc, name)}, {"kind", kind}, {"range", std::move(range)},
            {"selectionRange", std::move(selection)}};
     if (!detail.empty())
-        s["detail"] = std::move(detail);
+        s["detail"] = editor_text(doc, detail);
     return s;
 }
 
-Json completion_item(std::string_view label, int kind, std::string detail, const Json& edit_range) {
-    Json item{{"label", label}, {"kind", kind}, {"textEdit", {{"range", edit_range}, {"newText", label}}}};
+Json completion_item(const Compiled& doc, std::string_view label, int kind, std::string_view detail,
+                     const Json& edit_range) {
+    std::string text = editor_text(doc, label);
+    Json item{{"label", text}, {"kind", kind}, {"textEdit", {{"range", edit_range}, {"newText", text}}}};
     if (!detail.empty())
-        item["detail"] = std::move(detail);
+        item["detail"] = editor_text(doc, detail);
     return item;
 }
 
@@ -195,7 +201,7 @@ Json hover(const Compiled& doc, std::size_t offset, Encoding encoding) {
     std::vector<std::string> lines = hover_lines(doc, *note);
     if (std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }))
         return nullptr;
-    return Json{{"contents", markdown(lines)}, {"range", range_json(doc, begin, end, encoding)}};
+    return Json{{"contents", markdown(doc, lines)}, {"range", range_json(doc, begin, end, encoding)}};
 }
 
 Json definition(const Compiled& doc, std::size_t offset, Encoding encoding) {
@@ -234,13 +240,13 @@ Json document_symbols(const Compiled& doc, Encoding encoding) {
         Json whole = range_json(doc, begin, doc.end_of(note), encoding);
         switch (note.kind) {
         case NoteKind::map_statement:
-            symbols.push_back(symbol("!" + std::string(note.name), map_line(kb, note.name), symbol_enum, whole,
+            symbols.push_back(symbol(doc, "!" + std::string(note.name), map_line(kb, note.name), symbol_enum, whole,
                                      range_json(doc, at, name_end(doc, at), encoding)));
             break;
         case NoteKind::topic_statement: {
             const frontend::TopicEntry* topic = kb.find_topic(note.name);
             std::string detail = topic ? frontend::text_of_signature(topic->verb, topic->logos) : std::string();
-            symbols.push_back(symbol("@" + std::string(note.name), detail, symbol_function, whole,
+            symbols.push_back(symbol(doc, "@" + std::string(note.name), detail, symbol_function, whole,
                                      range_json(doc, at, name_end(doc, at), encoding)));
             break;
         }
@@ -253,12 +259,12 @@ Json document_symbols(const Compiled& doc, Encoding encoding) {
             if (head && begin_of(*head) == at)
                 head_end = doc.end_of(*head);
             std::string name = one_line(doc.text().substr(at, head_end - at));
-            rules.push_back(symbol(name, {}, symbol_method, whole, range_json(doc, at, head_end, encoding)));
+            rules.push_back(symbol(doc, name, {}, symbol_method, whole, range_json(doc, at, head_end, encoding)));
             head = nullptr;
             break;
         }
         case NoteKind::paragraph: {
-            Json para = symbol("$para @" + std::string(note.name), {}, symbol_namespace, whole,
+            Json para = symbol(doc, "$para @" + std::string(note.name), {}, symbol_namespace, whole,
                                range_json(doc, at, name_end(doc, at), encoding));
             para["children"] = std::move(rules);
             rules = Json::array();
@@ -285,20 +291,21 @@ Json completion(const Compiled& doc, std::size_t offset, Encoding encoding) {
     if (sigil == '$') {
         for (int k = 0; k < frontend::keyword_count; ++k)
             if (auto form = frontend::keyword_text(static_cast<frontend::Keyword>(k)))
-                items.push_back(completion_item(*form, completion_keyword, {}, edit));
+                items.push_back(completion_item(doc, *form, completion_keyword, {}, edit));
     } else if (sigil == '@') {
         for (const frontend::TopicEntry* topic : kb.topics())
-            items.push_back(completion_item(topic->verb, completion_function,
+            items.push_back(completion_item(doc, topic->verb, completion_function,
                                             frontend::text_of_signature(topic->verb, topic->logos), edit));
     } else if (sigil == '!') {
         for (const frontend::MapEntry* map : kb.logos())
-            items.push_back(completion_item(map->name, completion_type, map_line(kb, map->name), edit));
+            items.push_back(completion_item(doc, map->name, completion_type, map_line(kb, map->name), edit));
     } else {
         std::set<std::string_view> seen;
         for (const frontend::Logo* logo : logos_at(doc, word, offset))
             for (const frontend::Spec& spec : index_of(*logo, kb))
                 if (spec.kind == frontend::SpecKind::namespec && seen.insert(spec.text).second)
-                    items.push_back(completion_item(spec.text, completion_member, frontend::text_of_spec(spec), edit));
+                    items.push_back(
+                        completion_item(doc, spec.text, completion_member, frontend::text_of_spec(spec), edit));
     }
     return Json{{"isIncomplete", false}, {"items", std::move(items)}};
 }

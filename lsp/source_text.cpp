@@ -1,6 +1,10 @@
 #include "lsp/source_text.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "base/text_encoding.hpp"
 
 namespace lsp {
 
@@ -37,47 +41,75 @@ std::size_t utf16_units(std::size_t sequence) { return sequence == 4 ? 2 : 1; }
 }  // namespace
 
 SourceText::SourceText(std::string editor_text) : m_editor(std::move(editor_text)) {
-    m_lines.push_back(0);
-    std::size_t crs = 0;
     std::string_view text = m_editor;
+    m_lines.push_back(0);
     bool any_cr = text.find('\r') != std::string_view::npos;
     for (std::size_t i = any_cr ? text.find_first_of("\r\n") : text.find('\n'); i != std::string_view::npos;
          i = any_cr ? text.find_first_of("\r\n", i + 1) : text.find('\n', i + 1)) {
-        if (text[i] == '\r') {
-            m_dropped.push_back(i - crs);
-            ++crs;
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                continue;
-        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
         m_lines.push_back(i + 1);
     }
-    if (!m_dropped.empty()) {
-        m_compiled.reserve(m_editor.size() - crs);
-        for (char c : m_editor)
+
+    std::string stripped;
+    if (any_cr) {
+        stripped.reserve(text.size());
+        for (char c : text)
             if (c != '\r')
-                m_compiled += c;
+                stripped += c;
     }
+    std::string_view loaded = any_cr ? std::string_view(stripped) : text;
+    bool high = std::any_of(loaded.begin(), loaded.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::optional<std::string> converted = high ? base::utf8_to_cp437(loaded) : std::nullopt;
+    m_converted = converted.has_value();
+    if (!any_cr && !m_converted)
+        return;
+    std::size_t compiled = 0, extra = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t n = 1;
+        if (byte == '\r') {
+            // A lone CR ends a line for the editor, so the character after
+            // it maps past it; the CR of a CR LF is the end of its line.
+            bool lone = i + 1 >= text.size() || text[i + 1] != '\n';
+            m_shifts.push_back(Shift{lone && compiled > 0 ? compiled - 1 : compiled, ++extra});
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80 && m_converted && (n = valid_length(text, i)) > 1) {
+            extra += n - 1;
+            m_shifts.push_back(Shift{compiled, extra});
+        }
+        i += n;
+        ++compiled;
+    }
+    m_compiled = m_converted ? std::move(*converted) : std::move(stripped);
 }
 
-// The CRs dropped before the compiled offset; one dropped right before the
-// character there is left out, so that the LF of a CR LF maps to its CR (the
-// end of the line either way).
+std::string SourceText::to_editor(std::string_view compiled_text) const {
+    return m_converted ? base::cp437_to_utf8(compiled_text) : std::string(compiled_text);
+}
+
+// The shifts before the compiled offset; one at the offset itself is left
+// out, so that the LF of a CR LF maps to its CR (the end of the line either
+// way) and a character to its first byte.
 std::size_t SourceText::editor_offset(std::size_t compiled_offset) const {
-    auto crs = std::lower_bound(m_dropped.begin(), m_dropped.end(), compiled_offset) - m_dropped.begin();
-    return compiled_offset + static_cast<std::size_t>(crs);
+    auto it = std::lower_bound(m_shifts.begin(), m_shifts.end(), compiled_offset,
+                               [](const Shift& s, std::size_t at) { return s.at < at; });
+    return compiled_offset + (it == m_shifts.begin() ? 0 : std::prev(it)->extra);
 }
 
+// The last compiled offset that starts at or before the editor offset.
 std::size_t SourceText::compiled_offset(std::size_t editor_offset) const {
-    // The k-th dropped CR (0-based) stands at editor offset m_dropped[k] + k.
-    std::size_t low = 0, high = m_dropped.size();
+    std::size_t low = 0, high = compiled().size();
     while (low < high) {
-        std::size_t mid = (low + high) / 2;
-        if (m_dropped[mid] + mid < editor_offset)
-            low = mid + 1;
+        std::size_t mid = low + (high - low + 1) / 2;
+        if (this->editor_offset(mid) <= editor_offset)
+            low = mid;
         else
-            high = mid;
+            high = mid - 1;
     }
-    return editor_offset - low;
+    return low;
 }
 
 Position SourceText::position(std::size_t editor_offset, Encoding encoding) const {

@@ -51,6 +51,11 @@ TEST(LspDiagnostics, PublishesWhatTheCompileStores) {
         {"a warning before a fault", map_and_topic + "$para @p\n$rule @p(X).\n$rule @p(y).\n$end_para\n",
          {"3:9-3:10 2 Caution: <variable> `X' occurs only once in this <rule>.",
           "4:9-4:10 1 <term> with <index> !a expected."}},
+        // UTF-8 of characters of the code page is compiled as loading the file gives it.
+        {"a character literal in UTF-8", "$map !c -> {'\xc3\xa9'}\n$topic @p(!c)\n$para @p\n$rule @p('\xc3\xa9').\n$end_para\n", {}},
+        {"columns after such a character", map_and_topic + "/* \xc3\xa9 */ %", {"2:8-2:9 1 Unacceptable input."}},
+        {"messages quote it as UTF-8", "$topic @p({\"\xc3\xa9\"})\n$para @p\n$rule @p(x).\n$end_para\n",
+         {"2:9-2:10 1 <term> with <index> {\"\xc3\xa9\"} expected."}},
         {"carriage returns are dropped as when loading", "$map !a -> {x}\r\n$topic @p(!a)\r\n$para @p\r\n$rule @q(x).\r\n",
          {"3:6-3:7 1 @p expected."}},
         {"an unclosed statement is the leftover", map_and_topic + "$para @p\n",
