@@ -29,8 +29,10 @@ std::string editor_header(const EditorTexts& texts, const TextBuffer& buffer, in
     std::string left = " " + texts.mode;
     if (!texts.file.empty())
         left += "  " + texts.file;
-    std::string right = "Line " + std::to_string(at.line + 1) + "  Col " + std::to_string(at.column + 1) + "  " +
-                        (buffer.overwrite() ? "Overwrite" : "Insert") + " ";
+    std::string right = texts.modified ? "Modified  " : "";
+    right += "Line " + std::to_string(at.line + 1) + "  Col " + std::to_string(at.column + 1) + "  ";
+    right += !texts.editable ? "View only" : buffer.overwrite() ? "Overwrite" : "Insert";
+    right += ' ';
     std::size_t w = static_cast<std::size_t>(std::max(width, 0));
     if (left.size() + 1 + right.size() > w)
         left.resize(w > right.size() + 1 ? w - right.size() - 1 : 0);

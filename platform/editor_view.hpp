@@ -23,6 +23,8 @@ struct EditorTexts {
     std::string message;   // the message line
     std::string further;   // a further message, or ""
     std::string notice;    // replaces the message line for one key, or ""
+    bool editable = true;  // off: the header says "View only" instead of Insert/Overwrite
+    bool modified = false; // the text differs from the one the editor was given
 };
 
 struct EditorColours {
@@ -51,8 +53,10 @@ struct EditorView {
     void draw(Desktop& desktop, const TextBuffer& buffer, const EditorTexts& texts);
 };
 
-// The header row: " MODE  file" on the left, "Line l  Col c  Insert" on the
-// right, both cut to the width.
+// The header row: " MODE  file" on the left, "Modified  Line l  Col c  Insert"
+// on the right ("Modified" once the text was changed; "View only" for a text
+// that cannot be changed, "Overwrite" in overwrite mode); the left part gives
+// way when both do not fit.
 std::string editor_header(const EditorTexts& texts, const TextBuffer& buffer, int width);
 
 }  // namespace platform

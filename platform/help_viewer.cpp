@@ -6,10 +6,13 @@
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/error_messages.hpp"
+#include "platform/text_fit.hpp"
 
 namespace platform {
 
 namespace {
+
+constexpr int help_width = 80;  // the help window, frame included
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -101,8 +104,14 @@ void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr,
     std::optional<std::string> text;
     if (std::optional<base::DecodedText> decoded = path ? base::read_decoded_text(*path) : std::nullopt)
         text = std::move(decoded->text);
-    if (!text)
-        text = "The help file " + name + " was not found next to the program or in the current directory.";
+    if (!text) {
+        // The program's own message, wrapped to the window rather than cut.
+        std::string missing =
+            "The help file " + name + " was not found next to the program or in the current directory.";
+        text.emplace();
+        for (const std::string& line : wrap_words(missing, help_width - 2))
+            *text += line + "\n";
+    }
     show_text(desktop, TextViewRequest{"Help: " + base::file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
 }
 

@@ -56,6 +56,23 @@ int ListView::find_letter(char letter, bool from_start) const {
     return -1;
 }
 
+LetterMatch match_letter(const std::vector<std::string>& items, int selected, char letter) {
+    LetterMatch match;
+    int count = static_cast<int>(items.size());
+    int matches = 0;
+    for (int i = 0; i < count; ++i) {
+        int index = (selected + 1 + i) % count;
+        const std::string& item = items[static_cast<std::size_t>(index)];
+        std::size_t at = item.find_first_not_of(' ');
+        if (at == std::string::npos || lower(item[at]) != lower(letter))
+            continue;
+        if (matches++ == 0)
+            match.index = index;
+    }
+    match.unique = matches == 1;
+    return match;
+}
+
 void ListView::draw(Desktop& desktop) const {
     WindowStack& windows = desktop.windows();
     const Window* window = windows.current();

@@ -31,6 +31,17 @@ struct ListView {
     void draw(Desktop& desktop) const;
 };
 
+// A typed letter in a list chosen by first letters: when one item begins
+// with it, that item (unique); when several do, the next of them after
+// `selected`, wrapping round, to be highlighted only, so that pressing the
+// letter again reaches each of them. Index -1 when none does. ASCII case
+// and leading blanks are ignored.
+struct LetterMatch {
+    int index = -1;
+    bool unique = false;
+};
+LetterMatch match_letter(const std::vector<std::string>& items, int selected, char letter);
+
 // A window's top-left corner moved so that the whole window lies on rows 0
 // to 23 (the cue line keeps the bottom row) and columns 0 to 79; a size too
 // big for that is cut to it.

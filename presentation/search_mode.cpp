@@ -88,6 +88,8 @@ void wait_for_space(WindowServices& services) {
     platform::Attr attr = windows.attr_at(at);
     windows.set_run_attr(at, length, static_cast<platform::Attr>(attr | 128));
     windows.write_run(at, length, end_prompt_text);
+    std::optional<WindowAttrs> search = services.table().lookup(WindowId::search_w);
+    CueLineGuard cue(services, search ? to_attr(search->screen_attr) : platform::attr_normal, end_prompt_cue_text);
     while (services.desktop().read_key().code != ' ') {
     }
 }

@@ -33,6 +33,8 @@ using StartSearch = std::function<std::unique_ptr<AnswerStream>()>;
 std::string count_text(std::uint64_t count);
 
 constexpr std::string_view end_prompt_text = "[ press SPACE bar ]";
+// The cue line while the end prompt waits (over the search's own cue).
+constexpr std::string_view end_prompt_cue_text = "  Press SPACE bar to close the answers; other keys are ignored.";
 
 struct SearchMode {
     WindowServices& services;

@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text_fit.hpp"
+
 namespace presentation {
 
 namespace {
 
 constexpr platform::Attr cursor_mark_attr = 78;  // yellow on red
+constexpr int widest_box_text = 72;  // 78 columns less frame, blanks and margin
+
+// Each line of a text fitted to the width, a long path giving way.
+std::string fit_lines(std::string_view text, int width) {
+    std::string out;
+    for (;;) {
+        std::size_t nl = text.find('\n');
+        out += platform::fit_line(text.substr(0, nl), width);
+        if (nl == std::string_view::npos)
+            return out;
+        out += '\n';
+        text.remove_prefix(nl + 1);
+    }
+}
 
 // Restores the current window when the scope ends.
 class KeepCurrent {
@@ -55,7 +71,7 @@ void WindowServices::log_event(std::string_view text) {
     KeepCurrent keep(windows());
     if (!windows().select(entry->number))
         return;
-    windows().write(text);
+    windows().write(fit_lines(text, windows().current()->columns()));
     windows().newline();
 }
 
@@ -75,7 +91,7 @@ void WindowServices::remove_cue_line() {
 }
 
 bool WindowServices::message_box(std::string_view text, EscMode mode) {
-    std::string line = " " + std::string(text) + " ";
+    std::string line = " " + platform::fit_line(text, widest_box_text) + " ";
     platform::Rect box = centred_box(static_cast<int>(line.size()));
     if (!open_window(WindowId::confirm_w, "", box.row, box.column, box.height, box.width))
         return false;

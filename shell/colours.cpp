@@ -63,8 +63,15 @@ std::optional<int> load_colour_file(presentation::WindowTable& table, const std:
 
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                  const std::string& path) {
-    if (!base::write_file_atomic(path, colour_file_text(services.table())))
+    std::string where = base::absolute_path(path);
+    if (!base::write_file_atomic(path, colour_file_text(services.table()))) {
         presentation::report_error(services, message_files, base::error_file_write);
+        services.log_event("colors not saved in " + where);
+        return;
+    }
+    // Two lines: the path gets the whole width of the Events window.
+    services.log_event(std::to_string(services.table().entries().size()) + " window colors saved in");
+    services.log_event(where);
 }
 
 }  // namespace shell

@@ -37,7 +37,8 @@ void load_colours(presentation::WindowServices& services, const std::vector<std:
                   const std::string& path = std::string(colour_file_name));
 
 // "save colors": the table is written whole, replacing the file through a
-// temporary one; a failed write is reported and the old file kept.
+// temporary one, and the Events window says how many entries went where; a
+// failed write is reported (and logged with the place) and the old file kept.
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                  const std::string& path = std::string(colour_file_name));
 

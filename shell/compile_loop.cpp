@@ -62,7 +62,17 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
         ctx.services.windows(),
         {edit->number, presentation::to_attr(edit->screen_attr), presentation::to_attr(edit->frame_attr),
          slot == SlotKind::say ? "The given description..." : "The given question...", 0, 0, 24, 80});
-    std::optional<platform::EditorResult> edited = platform::run_editor(ctx.services.desktop(), request);
+    std::optional<platform::EditorResult> edited;
+    try {
+        edited = platform::run_editor(ctx.services.desktop(), request);
+    } catch (platform::QuitRequest& quit) {
+        // The program ends from the size notice: the text being edited is
+        // kept in the slot, so that it is saved with the other changed texts.
+        if (quit.editor_text && mode == EditMode::read_write)
+            ctx.slots.set_slot_text(slot, SlotText::marked(std::move(*quit.editor_text)));
+        quit.editor_text.reset();
+        throw;
+    }
     if (!edited) {
         if (!pending.message.empty())
             ctx.messages.set(pending.message, pending.position);  // for the next try

@@ -35,7 +35,9 @@ std::string_view text_action_label(TextAction action) {
     return text_action_labels[static_cast<std::size_t>(action)];
 }
 
-std::string cannot_read_message(const std::string& path) { return "Cannot read " + path; }
+std::string cannot_read_message(const std::string& path, const std::string& reason) {
+    return "Cannot read " + path + (reason.empty() ? "" : ": " + reason);
+}
 std::string cannot_write_message(const std::string& path) { return "Cannot write " + path; }
 
 void discard_slot(TextActionHost& host, SlotKind slot) {
@@ -56,7 +58,7 @@ bool load_text(TextActionHost& host, SlotKind slot) {
     if (host.file_exists(*path)) {
         std::optional<std::string> content = host.read_file(*path);
         if (!content) {
-            std::string message = cannot_read_message(*path);
+            std::string message = cannot_read_message(*path, host.read_problem(*path));
             host.show_message(message);
             host.log_event(message);
             return false;

@@ -6,6 +6,7 @@
 #include "presentation/error_report.hpp"
 #include "shell/colours.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/rescue.hpp"
 
 namespace shell {
 
@@ -69,6 +70,9 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
         if (e.number != base::error_end_of_input)
             throw;
         end = {1, "vorkel: the terminal gave no more input; the workbench ended\n"};
+    } catch (const platform::QuitRequest&) {
+        end.report = "vorkel: ended with Ctrl+Q at the size notice\n" +
+                     keep_changed_texts(session.slots, base::current_directory());
     }
     desktop.windows().remove_below(kept_window_limit);
     desktop.present(platform::CursorMode::hidden);

@@ -10,6 +10,7 @@
 #include "base/text_file.hpp"
 #include "platform/desktop.hpp"
 #include "platform/headless_backend.hpp"
+#include "platform/text_fit.hpp"
 
 namespace shell {
 namespace {
@@ -140,6 +141,9 @@ TEST_F(ColourFiles, SavedColoursComeBack) {
     table.append(search);
     save_colors(services, {m_errors}, m_path);
     EXPECT_EQ(base::read_text_file(m_path), colour_file_text(table));
+    // The Events window says what went where.
+    EXPECT_NE(events().find("│20 window colors saved in "), std::string::npos) << events();
+    EXPECT_NE(events().find("│" + platform::shorten_path(m_path, 38)), std::string::npos) << events();
 
     WindowTable other = WindowTable::built_in();
     presentation::WindowServices other_services{desktop, other};
@@ -167,6 +171,7 @@ TEST_F(ColourFiles, FailedSaveIsReportedAndKeepsTheOldFile) {
     save_colors(services, {m_errors}, dir_path);  // a directory cannot be replaced by a file
     EXPECT_TRUE(fs::is_directory(dir_path));
     EXPECT_NE(events().find("Error No. = 1102"), std::string::npos) << events();
+    EXPECT_NE(events().find("colors not saved in"), std::string::npos) << events();
 }
 
 }  // namespace

@@ -198,15 +198,19 @@ TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
     run_text_mode(ctx, SlotKind::ask);
     EXPECT_EQ(session.slots.slot_record(SlotKind::ask).text, SlotText::marked("@a./* nil text */"));
     EXPECT_TRUE(session.slots.slot_record(SlotKind::ask).file.is_nil());
-    EXPECT_EQ(last_events(3), (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message),
-                                                        "exit <question> mode."}));
+    // In the Events window the paths give way at the front, so that the
+    // file's name stays visible.
+    EXPECT_EQ(last_events(3),
+              (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message), "exit <question> mode."}));
+    EXPECT_EQ(platform::fit_line(message, 38), "Cannot write .../nodir/x.ASK");
 }
 
 TEST_F(TextModeTest, LoadingADirectoryIsReportedAndTheSlotKept) {
     fs::create_directory("folder.SAY");
     keys("l \"folder.SAY\" Enter");
     ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
-    std::string message = "Cannot read " + path_of("folder.SAY");
+    // The box says why, the path giving way when the whole does not fit.
+    std::string message = platform::fit_line("Cannot read " + path_of("folder.SAY") + ": it is a directory", 72);
     EXPECT_NE(seen_row(9).find(message), std::string::npos) << seen();
     keys("l \"folder.SAY\" Enter Space Esc");
     run_text_mode(ctx, SlotKind::say);
@@ -270,7 +274,8 @@ TEST_F(TextModeTest, EscAtASingletonWarningGoesBackToEditing) {
     // The editor, editable again, with the warning and the cursor on X.
     EXPECT_NE(seen().find("EDIT "), std::string::npos) << seen();
     EXPECT_NE(seen().find("occurs only once"), std::string::npos) << seen();
-    EXPECT_EQ(seen_row(24), std::string(edit_cue_text));
+    // The editor's key-hint text over the edit loop's cue line.
+    EXPECT_EQ(seen_row(24), desktop.key_hint(platform::KeyHint::editor));
     EXPECT_EQ(ctx.kb.find_topic("q"), nullptr);
 }
 

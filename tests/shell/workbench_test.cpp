@@ -2,12 +2,15 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "base/error.hpp"
 #include "base/text_file.hpp"
 #include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/settings_file.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/rescue.hpp"
 #include "shell/workbench.hpp"
 #include "tests/support/events_window.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -33,11 +36,14 @@ struct WorkbenchRun {
     Session session{desktop, {}};
     WorkbenchEnd end;
 
-    explicit WorkbenchRun(const std::string& script) {
+    // file: the name (in dir) the edited slot is bound to, or "" for none.
+    explicit WorkbenchRun(const std::string& script, const std::string& file = "") {
         EXPECT_TRUE(backend.push_script(script));
         backend.keep_frames = true;
         session.settings_path = "/home/user/CONFIG.VRK";
-        session.actions.text_mode = [this](SlotKind kind) {
+        session.actions.text_mode = [this, file](SlotKind kind) {
+            if (!file.empty())
+                session.slots.set_slot_file(kind, SlotFile::dos(dir + "/" + file));
             session.slots.set_slot_text(kind, SlotText::marked("edited"));
             session.services.log_event(std::string(slot_name(kind)) + " updated.");
         };
@@ -86,7 +92,7 @@ TEST(Workbench, ByeAsksAboutChangedSlotsInOrderOfChange) {
     ASSERT_EQ(run.backend.frames.size(), 7u);
     EXPECT_NE(run.frame(3).row_text(9).find(" Discard changes in <question>? [y/N] "), std::string::npos);
     EXPECT_NE(run.frame(4).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
-    EXPECT_EQ(run.frame(5).row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos");
+    EXPECT_EQ(run.frame(5).row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos                   F1=help");
     EXPECT_EQ(run.frame(5).row_text(9), "");
     EXPECT_NE(run.frame(6).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
     EXPECT_EQ(run.frame(6).dump_text().find("<question>? [y/N]"), std::string::npos);
@@ -251,4 +257,35 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
         for (const std::string& hint : settings->key_hints)
             EXPECT_LE(hint.size(), 80u);
     }
+}
+
+// Ctrl+Q at the size notice ends the workbench like Bye! (windows gone,
+// settings written, status 0), and every changed text is kept beside its
+// file as NAME.unsaved, a name already taken getting a number.
+TEST(Workbench, QuitFromTheSizeNoticeKeepsTheChangedTexts) {
+    test_support::TempDir other{"vorkel_rescue"};
+    std::string dir = other.path();
+    WorkbenchRun run("d QUIT", "FAMILY.SAY");
+    std::string path = run.dir + "/FAMILY.SAY";
+    EXPECT_EQ(run.end.exit_code, 0);
+    EXPECT_NE(run.end.report.find("ended with Ctrl+Q"), std::string::npos) << run.end.report;
+    EXPECT_NE(run.end.report.find("the changed <description> is kept in " + path + ".unsaved (" + path +
+                                  " is unchanged)"),
+              std::string::npos)
+        << run.end.report;
+    EXPECT_EQ(base::read_text_file(path + ".unsaved"), "edited");
+    EXPECT_FALSE(base::file_exists(path));
+    EXPECT_TRUE(run.desktop.windows().numbers().empty());
+    EXPECT_TRUE(base::file_exists(run.dir + "/CONFIG.VRK"));
+    EXPECT_EQ(run.backend.clears, 1);
+
+    SlotTable slots;
+    slots.set_slot(SlotKind::ask, SlotFile::dos(path), SlotText::marked("caf\x82"));  // CP437 inside
+    slots.set_slot_text(SlotKind::say, SlotText::clean("not changed"));
+    std::string report = keep_changed_texts(slots, dir);
+    EXPECT_EQ(report, "vorkel: the changed <question> is kept in " + path + ".unsaved.1 (" + path + " is unchanged)\n");
+    EXPECT_EQ(base::read_text_file(path + ".unsaved.1"), "caf\xc3\xa9");  // UTF-8 on disk, as a save writes it
+    SlotTable no_file;
+    no_file.set_slot_text(SlotKind::ask, SlotText::marked("loose"));
+    EXPECT_EQ(keep_changed_texts(no_file, dir), "vorkel: the changed <question> is kept in " + dir + "/unsaved.ASK.unsaved\n");
 }
