@@ -37,9 +37,9 @@ int check_verb(const Args& args) {
     bool accepted = true;
     platform::Trap trap(console.break_state());
     std::optional<int> error = trap.run([&] {
-        accepted = compile_text(Slot::description, sources[0], kb, messages, console, CompileOutput::as_written);
+        accepted = compile_source(SlotKind::say, sources[0], kb, messages, console, CompileOutput::as_written);
         if (accepted && sources.size() > 1)
-            accepted = compile_text(Slot::question, sources[1], kb, messages, console, CompileOutput::as_written);
+            accepted = compile_source(SlotKind::ask, sources[1], kb, messages, console, CompileOutput::as_written);
     });
     if (error) {
         report_run_time_error(console, *error);

@@ -109,7 +109,7 @@ bool Scanner::read_token() {
     if (c == '$')
         return read_keyword();
     if (std::int8_t p = punct_lookup.punct[static_cast<unsigned char>(c)]; p >= 0) {
-        push(TokenKind::z, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
+        push(TokenKind::punct, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
         return true;
     }
     if (has_class(c, class_upper)) {
@@ -150,7 +150,7 @@ bool Scanner::read_keyword() {
     auto keyword = keyword_from_text(m_text.substr(m_pos + 1, end - m_pos - 1));
     if (!keyword)
         return fail(not_a_keyword);
-    push(TokenKind::q, end - m_pos, {}, 0, *keyword);
+    push(TokenKind::keyword, end - m_pos, {}, 0, *keyword);
     return true;
 }
 

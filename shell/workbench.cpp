@@ -62,8 +62,6 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     services.log_event("<config.vrk> <== " + session.settings_path);
     if (colour_error)
         presentation::report_error(services, session.message_files, *colour_error);
-    session.slots = SlotTable();
-    session.slots.set_clear_knowledge([&session](SlotKind kind) { clear_slot_knowledge(session.knowledge, kind); });
     try {
         run_main_menu(session);
     } catch (const base::Error& e) {
