@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
@@ -52,14 +54,17 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = base::read_decoded_text(path);
+    base::ReadFailure why;
+    auto text = base::read_decoded_text(path, why);
     if (!text) {
-        std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
-                     path.c_str());
+        std::fprintf(stderr, "vorkel %.*s: cannot read %s: %s\n", static_cast<int>(verb.size()), verb.data(),
+                     path.c_str(), base::read_failure_text(why));
         return std::nullopt;
     }
     return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};
 }
+
+std::vector<std::string> message_files() { return platform::error_file_paths(platform::program_directory("")); }
 
 bool all_utf8(const std::vector<SourceText>& sources) {
     return std::all_of(sources.begin(), sources.end(), [](const SourceText& s) { return s.utf8; });
@@ -83,8 +88,22 @@ bool compile_source(SlotKind slot, const SourceText& source, frontend::Knowledge
     return false;
 }
 
-void report_run_time_error(BatchConsole& console, int error) {
-    auto files = platform::error_file_paths(platform::program_directory(""));
+int run_batch_verb(int (*verb)(const Args&), const Args& args) {
+    try {
+        platform::preload_error_messages(message_files());
+        return verb(args);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Everything the verb held is given back; this line needs nothing more.
+    std::fflush(stdout);
+    std::string_view text = platform::out_of_memory_message();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    return 2;
+}
+
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error) {
     console.report(platform::error_message_text(files, error));
 }
 

@@ -42,7 +42,7 @@ struct BatchArgs {
 BatchArgs parse_batch_args(const Args& args);
 
 // Reads one text; when it cannot, says so on stderr as "vorkel VERB: cannot
-// read PATH".
+// read PATH: REASON".
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path);
 
 // Compiles one text into `kb` and logs "<slot> compiled.". A rejected text
@@ -51,7 +51,10 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
 bool compile_source(SlotKind slot, const SourceText& source, frontend::KnowledgeBase& kb,
                     frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
 
+// Where the messages of run-time errors are looked up.
+std::vector<std::string> message_files();
+
 // The numbered message of a run-time error the trap caught, on stderr.
-void report_run_time_error(BatchConsole& console, int error);
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error);
 
 }  // namespace app

@@ -21,6 +21,7 @@ int check_verb(const Args& args) {
         std::fputs("usage: vorkel check [--log] DESCRIPTION [QUESTION]\n", stderr);
         return 2;
     }
+    std::vector<std::string> files = message_files();
     std::vector<SourceText> sources;
     for (const std::string& path : parsed.paths) {
         auto source = read_source("check", path);
@@ -42,7 +43,7 @@ int check_verb(const Args& args) {
             accepted = compile_source(SlotKind::ask, sources[1], kb, messages, console, CompileOutput::as_written);
     });
     if (error) {
-        report_run_time_error(console, *error);
+        report_run_time_error(console, files, *error);
         return 2;
     }
     console.flush();

@@ -23,7 +23,8 @@ namespace {
 // as the search mode reports it, "Interrupt!" and then the message.
 class StdoutView : public inference::SearchView {
 public:
-    StdoutView(BatchConsole& console, platform::Trap& trap) : m_console(console), m_trap(trap) {}
+    StdoutView(BatchConsole& console, const std::vector<std::string>& files, platform::Trap& trap)
+        : m_console(console), m_files(files), m_trap(trap) {}
     void show_line(std::string_view line) override {
         m_console.write(line);
         m_console.newline();
@@ -32,12 +33,13 @@ public:
     void log_event(std::string_view text) override { m_console.log_event(text); }
     void report_error(int number) override {
         m_console.log_event("Interrupt!");
-        report_run_time_error(m_console, number);
+        report_run_time_error(m_console, m_files, number);
     }
     std::optional<int> run_trapped(const std::function<void()>& step) override { return m_trap.run(step); }
 
 private:
     BatchConsole& m_console;
+    const std::vector<std::string>& m_files;
     platform::Trap& m_trap;
 };
 
@@ -52,6 +54,7 @@ int run_verb(const Args& args) {
         std::fputs("usage: vorkel run [--log] DESCRIPTION QUESTION\n", stderr);
         return 2;
     }
+    std::vector<std::string> files = message_files();
     std::optional<SourceText> description = read_source("run", parsed.paths[0]);
     if (!description)
         return 1;
@@ -77,12 +80,12 @@ int run_verb(const Args& args) {
     }
     if (!error) {
         console.log_event("\n<search> mode!");
-        StdoutView view(console, trap);
+        StdoutView view(console, files, trap);
         if (!inference::run_answer_loop(inference::engine_search(kb, console, messages), view))
             return 2;
     }
     if (error) {
-        report_run_time_error(console, *error);
+        report_run_time_error(console, files, *error);
         return 2;
     }
     console.flush();

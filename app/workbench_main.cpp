@@ -48,7 +48,9 @@ int workbench(const std::string& program_path) {
     try {
         platform::Desktop desktop(*backend, user_break);
         desktop.settings() = start->settings;
-        shell::Session session(desktop, platform::error_file_paths(program_dir));
+        std::vector<std::string> message_files = platform::error_file_paths(program_dir);
+        platform::preload_error_messages(message_files);
+        shell::Session session(desktop, std::move(message_files));
         session.settings_path = start->path;
         shell::WorkbenchContext context(session, program_dir);
         end = shell::run_workbench(session, std::string(shell::colour_file_name),

@@ -72,6 +72,8 @@ StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, fronten
 
 bool run_answer_loop(const StartSearch& start, SearchView& view) {
     std::uint64_t count = 0;
+    // The stream lives inside the trapped step: whatever it holds is given
+    // back before the error is reported, so exhausted memory can be.
     std::optional<int> error = view.run_trapped([&] {
         std::unique_ptr<AnswerStream> answers = start();
         while (std::optional<std::string> line = answers->next_answer()) {

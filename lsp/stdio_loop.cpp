@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -65,14 +66,23 @@ int run_stdio_server(std::istream& in, std::ostream& out, std::function<std::str
     std::thread reader([&] {
         FrameReader frames(in);
         for (;;) {
-            Frame frame = frames.next();
-            Incoming incoming{frame.kind, std::nullopt};
-            if (frame.kind == Frame::Kind::message) {
-                incoming.message = parse_body(frame.body);
-                if (incoming.message)
-                    server.message_arrived(*incoming.message);
+            Incoming incoming;
+            try {
+                Frame frame = frames.next();
+                incoming.kind = frame.kind;
+                if (frame.kind == Frame::Kind::message) {
+                    incoming.message = parse_body(frame.body);
+                    if (incoming.message)
+                        server.message_arrived(*incoming.message);
+                }
+            } catch (const std::bad_alloc&) {
+                // No memory for the message or its JSON: refused like one too
+                // large to take (the next frames may be out of step and are
+                // refused as malformed until they are back in step).
+                incoming = Incoming{Frame::Kind::too_large, std::nullopt};
             }
-            bool last = frame.kind == Frame::Kind::end || is_exit(incoming.message);
+            Frame::Kind kind = incoming.kind;
+            bool last = kind == Frame::Kind::end || is_exit(incoming.message);
             queue.push(std::move(incoming));
             if (last)
                 return;
