@@ -93,6 +93,7 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.peak = m_peak;
     cp.trail = m_trail.size();
     cp.heap = m_heap.mark();
+    cp.kept_args = m_kept_args.mark();
     cp.bigs = m_bigs.mark();
     cp.base = m_frame ? m_frame->base : 0;
     set_trail_boundary();
@@ -102,6 +103,10 @@ void Engine::pop_choice() {
     ChoicePoint& cp = m_choices.back();
     release(cp.frame);
     delete cp.reader;
+    // The arguments stay readable for the call's last alternative, which runs
+    // right after its choice point goes: a reset frees no block past the
+    // one after the mark, and nothing is kept in between.
+    m_kept_args.reset(cp.kept_args);
     m_choices.pop_back();
     if (m_choices.empty())
         m_trail.clear();

@@ -94,6 +94,7 @@ struct ChoicePoint {
     const CGoal* goal = nullptr;
     std::uint64_t base = 0;
     const Term* args = nullptr;  // rules, data: the call's arguments
+    Heap::Mark kept_args;        // m_kept_args before the arguments were kept
     ExternalReader* reader = nullptr;  // data (owned)
 };
 
@@ -324,6 +325,10 @@ private:
     std::vector<ChoicePoint> m_choices;
     Heap m_heap;
     BigStore m_bigs;
+    // The arguments of calls with an open alternative, cut back as their choice
+    // points go: kept in m_heap, they would stay until backtracking reaches an
+    // older choice point, a few words per answer of a generator.
+    Heap m_kept_args{std::size_t(1) << 30};
     Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
