@@ -208,33 +208,42 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
     if (x.tag == Tag::var) {
         // The instance is built as the template is read. Its first-met slots
         // are new variables, which can hold neither `x` nor anything else:
-        // only the other slots need looking at for the occurs check.
+        // only the other slots need looking at for the occurs check. A bound
+        // slot is replaced by its value (as instantiate() does).
         Node* top = m_heap.new_node(pn->name, arity);
         Term value = pattern;
         value.node = top;
         bool flat = true;
         bool occurs_here = false;
+        bool ground = true;
+        bool known = true;
         for (std::uint32_t i = 0; i < arity; ++i) {
             const Term& a = pn->args()[i];
+            Term v = a;
             if (a.tag == Tag::slot) {
-                Term var = Term::make_var(base + a.u, a.logo);
-                top->args()[i] = var;
-                if (a.code)
-                    continue;
-                Term v = deref(var);
-                if (v.tag == Tag::var)
-                    occurs_here = occurs_here || v.u == x.u;
-                else if (v.compound() && !v.node->ground)
-                    flat = false;
+                v = Term::make_var(base + a.u, a.logo);
+                if (!a.code)
+                    v = deref(v);
             } else if (a.compound() && !a.node->ground) {
-                top->args()[i] = instantiate(a, base);
-                flat = false;
-            } else {
-                top->args()[i] = a;
+                v = instantiate(a, base);
+            }
+            top->args()[i] = v;
+            if (v.tag == Tag::var) {
+                occurs_here = occurs_here || v.u == x.u;
+                ground = known = false;
+            } else if (v.compound()) {
+                if (!v.node->ground)
+                    ground = false;
+                if (!v.ground())
+                    known = flat = false;
             }
         }
         if (occurs_here)
             return false;
+        if (ground)
+            top->ground = 1;
+        else if (known)
+            value.flags |= Term::known_ground;
         if (flat) {
             bind(x.u, value);
             return true;

@@ -508,19 +508,28 @@ bool Engine::finish_make(const ChoicePoint& cp) {
         for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
             if (m_slots[v].tag != Tag::unbound)
                 m_slots[v].tag = Tag::unbound;
-    m_watermark = std::max(m_watermark, inner_peak);
     Term list;
     list.tag = Tag::nil;
     list.logo = g.star_logo;
+    m_copied_vars_end = 0;
     for (std::size_t k = m_make_store.size(); k-- > 0;) {
         Node* n = m_heap.new_node(0, 2);
         Term element = copy_term(m_make_store[k], m_heap, m_bigs);
         element.logo = g.args[0].logo;
         n->args()[0] = element;
         n->args()[1] = list;
+        n->ground = element.ground() && list.ground() ? 1 : 0;
         list.tag = Tag::cons;
         list.node = n;
     }
+    // Numbers from the counter on are given out again; those of the result's
+    // variables must keep naming them (so their slots are not cleared and a
+    // head binding them is occurs-checked), the others are new again. With a
+    // `get`, the renaming table may still name any variable of the proofs.
+    if (m_uses_get)
+        m_watermark = std::max(m_watermark, inner_peak);
+    else
+        m_watermark = std::max(m_watermark, m_copied_vars_end);
     m_make_store.clear();
     m_store_heap.clear();
     m_store_bigs.reset(0);

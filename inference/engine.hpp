@@ -176,9 +176,11 @@ private:
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
-    bool occurs(std::uint64_t var, Term t);
+    // Whether `var` occurs in the compound `t`; `ground` tells whether the
+    // walk met no unbound variable at all.
+    bool occurs(std::uint64_t var, Term t, bool& ground);
     bool bind_checked(std::uint64_t var, Term value) {
-        if (!value.compound() || value.node->ground) {
+        if (!value.compound() || value.ground()) {
             bind(var, value);
             return true;
         }
@@ -218,6 +220,7 @@ private:
         return instantiate(pattern, base);
     }
     const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
+    // Also raises m_copied_vars_end above every variable the copy holds.
     Term copy_term(Term t, Heap& heap, BigStore& bigs);
 
     // ---- prover (engine.cpp) ----
@@ -360,6 +363,7 @@ private:
     Heap m_store_heap{std::size_t(3) << 30};
     BigStore m_store_bigs;
     std::vector<Term> m_make_store;
+    std::uint64_t m_copied_vars_end = 0;  // see copy_term
 
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
@@ -367,6 +371,7 @@ private:
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
+    std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held
 };
 
 }  // namespace inference

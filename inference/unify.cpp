@@ -18,10 +18,11 @@ void Engine::undo_trail(std::size_t mark) {
     }
 }
 
-bool Engine::occurs(std::uint64_t var, Term t) {
+bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
     // t is compound: its arguments are looked at in place; only compound
-    // arguments wait on the stack.
+    // arguments that may hold a variable wait on the stack.
     m_walk.clear();
+    ground = true;
     const Node* n = t.node;
     for (;;) {
         if (!n->ground) {
@@ -32,10 +33,11 @@ bool Engine::occurs(std::uint64_t var, Term t) {
                     if (a.tag == Tag::var) {
                         if (a.u == var)
                             return true;
+                        ground = false;
                         continue;
                     }
                 }
-                if (a.compound() && !a.node->ground)
+                if (a.compound() && !a.ground())
                     m_walk.push_back(a);
             }
         }
@@ -46,12 +48,15 @@ bool Engine::occurs(std::uint64_t var, Term t) {
     }
 }
 
-// bind_checked() of a compound value that holds variables. The first level
-// is looked at in place: a cell whose arguments are constants or variables
-// (the usual list cell) needs no walk.
+// bind_checked() of a compound value that may hold variables. The first
+// level is looked at in place: a cell whose arguments are constants,
+// variables or ground terms (the usual list cell) needs no walk. A value in
+// which no unbound variable was found is bound as known to be ground, so
+// that the terms made from it later are not walked again.
 bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
     const Node* n = value.node;
     bool deeper = false;
+    bool ground = true;
     for (std::uint32_t i = 0; i < n->arity; ++i) {
         Term a = n->args()[i];
         if (a.tag == Tag::var)
@@ -59,12 +64,19 @@ bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
         if (a.tag == Tag::var) {
             if (a.u == var)
                 return false;
-        } else if (a.compound() && !a.node->ground) {
+            ground = false;
+        } else if (a.compound() && !a.ground()) {
             deeper = true;
         }
     }
-    if (deeper && occurs(var, value))
-        return false;
+    if (deeper) {
+        bool below = true;
+        if (occurs(var, value, below))
+            return false;
+        ground = ground && below;
+    }
+    if (ground)
+        value.flags |= Term::known_ground;
     bind(var, value);
     return true;
 }
@@ -185,8 +197,45 @@ bool Engine::strictly_equal(Term a, Term b) {
     return true;
 }
 
+namespace {
+
+// The ground facts of a node whose arguments are all made: `ground` when
+// no argument holds a variable, `known` when none holds an unbound one.
+struct GroundFacts {
+    bool ground = true;
+    bool known = true;
+};
+
+GroundFacts ground_facts(const Node* n) {
+    GroundFacts g;
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        const Term& a = n->args()[i];
+        if (a.tag == Tag::var)
+            return {false, false};
+        if (a.compound()) {
+            if (!a.node->ground)
+                g.ground = false;
+            if (!a.ground())
+                g.known = false;
+        }
+    }
+    return g;
+}
+
+// Sets the node's flag, or the known-ground flag of the term that holds it.
+void set_ground(Node* n, Term& holder, GroundFacts g) {
+    if (g.ground)
+        n->ground = 1;
+    else if (g.known)
+        holder.flags |= Term::known_ground;
+}
+
+}  // namespace
+
 // A template with its slots made variables of the application at `base`.
-// Ground parts are shared, not copied.
+// Ground parts are shared, not copied; a slot whose variable is bound is
+// replaced by its value, so that a cell made from bound variables is known
+// to be ground and no occurs check walks it again.
 Term Engine::instantiate(Term pattern, std::uint64_t base) {
     if (pattern.tag == Tag::slot)
         return Term::make_var(base + pattern.u, pattern.logo);
@@ -201,17 +250,21 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     for (std::uint32_t i = 0; i < from->arity; ++i) {
         Term a = from->args()[i];
         if (a.tag == Tag::slot) {
-            a = Term::make_var(base + a.u, a.logo);
+            a = deref(Term::make_var(base + a.u, a.logo));
         } else if (a.compound() && !a.node->ground) {
             flat = false;
             break;
         }
         top->args()[i] = a;
     }
-    if (flat)
+    if (flat) {
+        set_ground(top, root, ground_facts(top));
         return root;
+    }
     std::vector<CopyItem>& stack = m_copy_items;
     std::size_t bottom = stack.size();
+    m_made.clear();
+    m_made.emplace_back(top, &root);
     stack.push_back({from, top});
     while (stack.size() > bottom) {
         CopyItem it = stack.back();
@@ -219,15 +272,20 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         for (std::uint32_t i = 0; i < it.from->arity; ++i) {
             Term a = it.from->args()[i];
             if (a.tag == Tag::slot) {
-                a = Term::make_var(base + a.u, a.logo);
+                a = deref(Term::make_var(base + a.u, a.logo));
             } else if (a.compound() && !a.node->ground) {
                 Node* n = m_heap.new_node(a.node->name, a.node->arity);
                 stack.push_back({a.node, n});
                 a.node = n;
+                m_made.emplace_back(n, &it.to->args()[i]);
             }
             it.to->args()[i] = a;
         }
     }
+    // Every node is made after the one that holds it: going backwards, the
+    // arguments of each are final when it is looked at.
+    for (std::size_t k = m_made.size(); k-- > 0;)
+        set_ground(m_made[k].first, *m_made[k].second, ground_facts(m_made[k].first));
     return root;
 }
 
@@ -241,7 +299,8 @@ const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uin
 }
 
 // A substituted copy of `t` in another heap (the make store, or back into the
-// runtime heap); variables keep their numbers.
+// runtime heap); variables keep their numbers. A copy holds no bound
+// variable, so its nodes without a variable are marked ground.
 Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
     auto copy_leaf = [&](Term x) {
         if (x.tag == Tag::big)
@@ -251,27 +310,39 @@ Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
         return x;
     };
     Term root = deref(t);
+    root.flags = 0;
+    if (root.tag == Tag::var)
+        m_copied_vars_end = std::max(m_copied_vars_end, root.u + 1);
     if (!root.compound())
         return copy_leaf(root);
     std::vector<CopyItem> stack;
+    std::vector<Node*> made;
     Node* top = heap.new_node(root.node->name, root.node->arity);
     stack.push_back({root.node, top});
+    made.push_back(top);
     root.node = top;
     while (!stack.empty()) {
         CopyItem it = stack.back();
         stack.pop_back();
         for (std::uint32_t i = 0; i < it.from->arity; ++i) {
             Term a = deref(it.from->args()[i]);
+            a.flags = 0;
             if (a.compound()) {
                 Node* n = heap.new_node(a.node->name, a.node->arity);
                 stack.push_back({a.node, n});
+                made.push_back(n);
                 a.node = n;
             } else {
+                if (a.tag == Tag::var)
+                    m_copied_vars_end = std::max(m_copied_vars_end, a.u + 1);
                 a = copy_leaf(a);
             }
             it.to->args()[i] = a;
         }
     }
+    // Every node is made after the one that holds it.
+    for (std::size_t k = made.size(); k-- > 0;)
+        made[k]->ground = ground_facts(made[k]).ground ? 1 : 0;
     return root;
 }
 
