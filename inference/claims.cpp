@@ -215,35 +215,34 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
         value.node = top;
         bool flat = true;
         bool occurs_here = false;
-        bool ground = true;
-        bool known = true;
+        bool new_variable = false;
         for (std::uint32_t i = 0; i < arity; ++i) {
             const Term& a = pn->args()[i];
-            Term v = a;
             if (a.tag == Tag::slot) {
-                v = Term::make_var(base + a.u, a.logo);
-                if (!a.code)
-                    v = deref(v);
+                Term var = Term::make_var(base + a.u, a.logo);
+                top->args()[i] = var;
+                if (a.code) {
+                    new_variable = true;
+                    continue;
+                }
+                Term v = deref(var);
+                if (v.tag == Tag::var)
+                    occurs_here = occurs_here || v.u == x.u;
+                else if (v.compound() && !v.node->ground && !(v.flags & Term::known_ground))
+                    flat = false;
             } else if (a.compound() && !a.node->ground) {
-                v = instantiate(a, base);
-            }
-            top->args()[i] = v;
-            if (v.tag == Tag::var) {
-                occurs_here = occurs_here || v.u == x.u;
-                ground = known = false;
-            } else if (v.compound()) {
-                if (!v.node->ground)
-                    ground = false;
-                if (!v.ground())
-                    known = flat = false;
+                top->args()[i] = instantiate(a, base);
+                flat = false;
+            } else {
+                top->args()[i] = a;
             }
         }
         if (occurs_here)
             return false;
-        if (ground)
-            top->ground = 1;
-        else if (known)
-            value.flags |= Term::known_ground;
+        // An instance without a new variable may be ground: its bound slots
+        // are replaced by their values (as instantiate() does).
+        if (!new_variable)
+            ground_instance(top, value);
         if (flat) {
             bind(x.u, value);
             return true;

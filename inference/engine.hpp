@@ -180,7 +180,7 @@ private:
     // walk met no unbound variable at all.
     bool occurs(std::uint64_t var, Term t, bool& ground);
     bool bind_checked(std::uint64_t var, Term value) {
-        if (!value.compound() || value.ground()) {
+        if (!value.compound() || value.node->ground || (value.flags & Term::known_ground)) {
             bind(var, value);
             return true;
         }
@@ -219,6 +219,10 @@ private:
             return pattern;
         return instantiate(pattern, base);
     }
+    // Replaces the bound variables among the arguments of a new node by
+    // their values and marks it ground, or `holder` known to be ground, when
+    // it is.
+    void ground_instance(Node* n, Term& holder);
     const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
     // Also raises m_copied_vars_end above every variable the copy holds.
     Term copy_term(Term t, Heap& heap, BigStore& bigs);

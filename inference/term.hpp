@@ -95,6 +95,36 @@ inline bool Term::ground() const {
     return tag != Tag::var && tag != Tag::slot && (!compound() || (flags & known_ground) || node->ground);
 }
 
+// The ground facts of a node whose arguments are all made: `ground` when no
+// argument holds a variable, `known` when none holds an unbound one.
+struct GroundFacts {
+    bool ground = true;
+    bool known = true;
+};
+
+inline GroundFacts ground_facts(const Node* n) {
+    GroundFacts g;
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        const Term& a = n->args()[i];
+        if (a.tag == Tag::var || a.tag == Tag::slot)
+            return {false, false};
+        if (a.compound() && !a.node->ground) {
+            g.ground = false;
+            if (!(a.flags & Term::known_ground))
+                g.known = false;
+        }
+    }
+    return g;
+}
+
+// Marks a new node ground, or the term that holds it as known to be ground.
+inline void set_ground(Node* n, Term& holder, GroundFacts g) {
+    if (g.ground)
+        n->ground = 1;
+    else if (g.known)
+        holder.flags |= Term::known_ground;
+}
+
 struct QuoteText {
     std::uint64_t size = 0;
     const char* data() const { return reinterpret_cast<const char*>(this + 1); }

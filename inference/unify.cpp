@@ -197,41 +197,6 @@ bool Engine::strictly_equal(Term a, Term b) {
     return true;
 }
 
-namespace {
-
-// The ground facts of a node whose arguments are all made: `ground` when
-// no argument holds a variable, `known` when none holds an unbound one.
-struct GroundFacts {
-    bool ground = true;
-    bool known = true;
-};
-
-GroundFacts ground_facts(const Node* n) {
-    GroundFacts g;
-    for (std::uint32_t i = 0; i < n->arity; ++i) {
-        const Term& a = n->args()[i];
-        if (a.tag == Tag::var)
-            return {false, false};
-        if (a.compound()) {
-            if (!a.node->ground)
-                g.ground = false;
-            if (!a.ground())
-                g.known = false;
-        }
-    }
-    return g;
-}
-
-// Sets the node's flag, or the known-ground flag of the term that holds it.
-void set_ground(Node* n, Term& holder, GroundFacts g) {
-    if (g.ground)
-        n->ground = 1;
-    else if (g.known)
-        holder.flags |= Term::known_ground;
-}
-
-}  // namespace
-
 // A template with its slots made variables of the application at `base`.
 // Ground parts are shared, not copied; a slot whose variable is bound is
 // replaced by its value, so that a cell made from bound variables is known
@@ -245,12 +210,21 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     const Node* from = pattern.node;
     Node* top = m_heap.new_node(from->name, from->arity);
     root.node = top;
-    // Flat templates (the common case) need no stack.
+    // Flat templates (the common case) need no stack. Their other arguments
+    // are constants and ground nodes: only the slots decide the flags.
     bool flat = true;
+    GroundFacts facts;
     for (std::uint32_t i = 0; i < from->arity; ++i) {
         Term a = from->args()[i];
         if (a.tag == Tag::slot) {
             a = deref(Term::make_var(base + a.u, a.logo));
+            if (a.tag == Tag::var) {
+                facts = {false, false};
+            } else if (a.compound() && !a.node->ground) {
+                facts.ground = false;
+                if (!(a.flags & Term::known_ground))
+                    facts.known = false;
+            }
         } else if (a.compound() && !a.node->ground) {
             flat = false;
             break;
@@ -258,7 +232,7 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         top->args()[i] = a;
     }
     if (flat) {
-        set_ground(top, root, ground_facts(top));
+        set_ground(top, root, facts);
         return root;
     }
     std::vector<CopyItem>& stack = m_copy_items;
@@ -287,6 +261,15 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     for (std::size_t k = m_made.size(); k-- > 0;)
         set_ground(m_made[k].first, *m_made[k].second, ground_facts(m_made[k].first));
     return root;
+}
+
+void Engine::ground_instance(Node* n, Term& holder) {
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        Term& a = n->args()[i];
+        if (a.tag == Tag::var)
+            a = deref(a);
+    }
+    set_ground(n, holder, ground_facts(n));
 }
 
 const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base) {
