@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "base/text_file.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "frontend/source_position.hpp"
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace app {
 
@@ -43,12 +43,12 @@ void log(frontend::Console& console, Slot slot, std::string_view tail) {
 }
 
 // The blank line, the heading and the print of an accepted text.
-void write_accepted(BatchConsole& console, Slot slot, const inference::KnowledgeBase& kb) {
+void write_accepted(BatchConsole& console, Slot slot, const frontend::KnowledgeBase& kb) {
     std::string print;
     if (slot == Slot::description) {
-        presentation::print_description(print, kb);
+        printers::print_description(print, kb);
     } else if (const frontend::GoalList* question = kb.question()) {
-        presentation::print_question(print, *question);
+        printers::print_question(print, *question);
     }
     console.newline();
     console.write(std::string(slot_name(slot)) + " accepted:");
@@ -72,7 +72,7 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = platform::read_text_file(path);
+    auto text = base::read_text_file(path);
     if (!text) {
         std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
                      path.c_str());
@@ -81,7 +81,7 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
     return SourceText{path, std::move(*text)};
 }
 
-bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
+bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
     console.set_source(source.path, source.text);
     StageConsole held(console);

@@ -11,7 +11,7 @@
 #include "app/batch_console.hpp"
 #include "app/verbs.hpp"
 #include "frontend/edit_messages.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 
 namespace app {
 
@@ -45,7 +45,7 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
 
 // Scans and parses one text into `kb`. A rejected text leaves its slot of
 // `kb` empty and is reported on stderr at its line and column.
-bool compile_text(Slot slot, const SourceText& source, inference::KnowledgeBase& kb,
+bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
                   frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
 
 // The numbered message of a run-time error the trap caught, on stderr.

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "base/error.hpp"
 #include "frontend/source_position.hpp"
-#include "platform/error.hpp"
 
 namespace app {
 
@@ -156,7 +156,7 @@ int BatchConsole::next_byte() {
             return c;
         std::clearerr(stdin);
         if (m_break.flag.load())
-            platform::raise(platform::error_user_break);
+            base::raise(base::error_user_break);
     }
 }
 
@@ -166,12 +166,12 @@ frontend::Key BatchConsole::read_key() {
     flush();
     int c = next_byte();
     if (c == EOF)
-        platform::raise(platform::error_end_of_input);
+        base::raise(base::error_end_of_input);
     if (c != 0)
         return frontend::Key{static_cast<std::uint8_t>(c), 0};
     int scan = next_byte();
     if (scan == EOF)
-        platform::raise(platform::error_end_of_input);
+        base::raise(base::error_end_of_input);
     return frontend::Key{0, static_cast<std::uint8_t>(scan)};
 }
 

@@ -5,7 +5,7 @@
 #include "app/batch_compile.hpp"
 #include "app/batch_console.hpp"
 #include "app/verbs.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "platform/trap.hpp"
 
 namespace app {
@@ -32,7 +32,7 @@ int check_verb(const Args& args) {
     frontend::EditMessages messages;
     BatchConsole console(messages, parsed.log_events);
     console.install_break_handler();
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     bool accepted = true;
     platform::Trap trap(console.break_state());
     std::optional<int> error = trap.run([&] {

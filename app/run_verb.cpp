@@ -9,7 +9,7 @@
 #include "app/batch_compile.hpp"
 #include "app/batch_console.hpp"
 #include "app/verbs.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "inference/search.hpp"
 #include "platform/trap.hpp"
 
@@ -34,7 +34,7 @@ int run_verb(const Args& args) {
     frontend::EditMessages messages;
     BatchConsole console(messages, parsed.log_events);
     console.install_break_handler();
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     platform::Trap trap(console.break_state());
     bool accepted = false;
     std::optional<int> error = trap.run([&] {

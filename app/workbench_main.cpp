@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/verbs.hpp"
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/cp437.hpp"
 #include "platform/curses_backend.hpp"
-#include "platform/error.hpp"
 #include "platform/error_messages.hpp"
 #include "platform/settings_file.hpp"
-#include "platform/text_file.hpp"
 #include "shell/colours.hpp"
 #include "shell/menu_actions.hpp"
 #include "shell/workbench.hpp"
@@ -31,7 +31,7 @@ std::string in_directory(const std::string& directory, std::string_view name) {
 // which is put back before any message is printed.
 int workbench(const std::string& program_path) {
     std::string program_dir = platform::program_directory(program_path);
-    std::string current_dir = platform::current_directory();
+    std::string current_dir = base::current_directory();
     std::string report;
     auto start = shell::read_start_settings(current_dir, program_dir, report);
     if (!start) {
@@ -56,7 +56,7 @@ int workbench(const std::string& program_path) {
         shell::install_workbench_actions(context);
         end = shell::run_workbench(session, std::string(shell::colour_file_name),
                                    in_directory(current_dir, platform::settings_file_name));
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         end = {1, "vorkel: stopped by error No. " + std::to_string(e.number) + "\n"};
     } catch (const std::exception& e) {
         end = {1, "vorkel: stopped: " + platform::visible_bytes(e.what()) + "\n"};

@@ -6,26 +6,16 @@
 // the tests over memory.
 
 #include <atomic>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/key.hpp"
+
 namespace frontend {
 
-// One key as the PC keyboard delivers it: a character code 1..255, or code 0
-// with the scan code of an extended key (F1 = 59, Up = 72, ...).
-struct Key {
-    std::uint8_t code = 0;
-    std::uint8_t scan = 0;
-    bool extended() const { return code == 0; }
-    friend bool operator==(const Key&, const Key&) = default;
-};
-
-struct CursorPos {
-    int row = 0;
-    int column = 0;
-};
+using base::CursorPos;
+using base::Key;
 
 class Console {
 public:
@@ -37,12 +27,12 @@ public:
     virtual CursorPos cursor() = 0;
     virtual void set_cursor(CursorPos pos) = 0;
 
-    // Waits for one key. Raises platform::Error (error_end_of_input) when no
+    // Waits for one key. Raises base::Error (error_end_of_input) when no
     // key can come any more (batch input ended).
     virtual Key read_key() = 0;
     // The answer line of a `get` goal; nullopt when the input ended before any
-    // character. The workbench reads it key by key with echo (inference's
-    // line input); the batch console reads one line of stdin.
+    // character. The workbench reads it key by key with echo; the batch console
+    // reads one line of stdin.
     virtual std::optional<std::string> read_line() = 0;
 
     // The user-break flag, set asynchronously (Ctrl+C); long loops poll it.

@@ -12,15 +12,15 @@
 #include "frontend/arena.hpp"
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
 #include "frontend/token.hpp"
-#include "inference/knowledge_base.hpp"
 
 namespace frontend {
 
 // What every parse needs from around it. Trees are allocated in `arena`.
 struct ParseContext {
-    inference::KnowledgeBase& kb;
+    frontend::KnowledgeBase& kb;
     EditMessages& messages;
     Console& console;
     Arena& arena;
@@ -50,12 +50,12 @@ const Logo& key_logo();
 
 // Clears the stored maps, topics and question, then reads the description and
 // stores it statement by statement. Uses ctx.kb.description_arena().
-bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+bool parse_description(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
                        EditMessages& messages, Console& console,
                        const std::atomic<bool>* user_break = nullptr);
 
 // Replaces the stored question. Uses ctx.kb.question_arena().
-bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+bool parse_question(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
                     EditMessages& messages, Console& console,
                     const std::atomic<bool>* user_break = nullptr);
 
@@ -65,9 +65,9 @@ bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
 // the messages, positions and stored entries are those of scan_text()
 // followed by the list entry point. A text with a scan fault fails (the
 // scanner's message is recorded, parser messages may follow it).
-bool parse_description_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+bool parse_description_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
                             Console& console, const std::atomic<bool>* user_break = nullptr);
-bool parse_question_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+bool parse_question_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
                          Console& console, const std::atomic<bool>* user_break = nullptr);
 
 struct ClaimRead {

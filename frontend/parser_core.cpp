@@ -1,6 +1,6 @@
 #include "frontend/parser_core.hpp"
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace frontend {
 
@@ -177,7 +177,7 @@ void Parser::enter_level() {
 
 void Parser::poll_break() {
     if ((++m_ticks & 0x3ff) == 0 && m_ctx.user_break && m_ctx.user_break->load())
-        platform::raise(platform::error_user_break);
+        base::raise(base::error_user_break);
 }
 
 Parser::Mark Parser::mark() const {

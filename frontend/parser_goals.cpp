@@ -159,7 +159,7 @@ std::optional<Claim> Parser::claim() {
     if (!name_token)
         return std::nullopt;
     std::string_view verb = intern(name_token->text);
-    const inference::TopicEntry* topic = m_ctx.kb.find_topic(verb);
+    const frontend::TopicEntry* topic = m_ctx.kb.find_topic(verb);
     if (!topic) {
         set_message("<verb> not defined: " + text_of_verb_name(verb), *at);
         return std::nullopt;

@@ -14,7 +14,7 @@ void Parser::register_logo(std::string_view name, Offset position) {
         return;
     Arena& stored = m_ctx.kb.description_arena();
     std::string_view kept = &stored == &m_arena ? name : stored.copy(name);
-    m_ctx.kb.add_logo(inference::MapEntry{position, kept, Mapping{}});
+    m_ctx.kb.add_logo(frontend::MapEntry{position, kept, Mapping{}});
 }
 
 // logo -> '!' name | braced_index | '*' logo_or_error

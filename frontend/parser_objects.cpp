@@ -46,7 +46,7 @@ std::optional<Object> Parser::parse_object(const Logo& logo) {
 const Value* Parser::value_of_logo(const Logo& logo) {
     switch (logo.kind) {
     case LogoKind::logo: {
-        const inference::MapEntry* entry = m_ctx.kb.find_logo(logo.name);
+        const frontend::MapEntry* entry = m_ctx.kb.find_logo(logo.name);
         if (!entry) {
             std::string text = "!!! [s_logo_nonvar] invalid <logo> <ident>: ";
             text += logo.name;

@@ -84,8 +84,8 @@ bool Parser::map_statement() {
         report_expected("<mapping>");
         return false;
     }
-    const inference::MapEntry* stored = m_ctx.kb.find_logo(name);
-    inference::MapEntry entry{*bang, name, *map};
+    const frontend::MapEntry* stored = m_ctx.kb.find_logo(name);
+    frontend::MapEntry entry{*bang, name, *map};
     if (!stored) {
         m_ctx.kb.add_logo(entry);
     } else if (stored->mapping.kind == MappingKind::nil_mapping) {
@@ -136,7 +136,7 @@ bool Parser::topic_declaration() {
         set_message("<verb> already declared: " + text_of_verb_name(*verb), position);
         return false;
     }
-    m_ctx.kb.add_topic(inference::TopicEntry{position, *verb, *logos, para});
+    m_ctx.kb.add_topic(frontend::TopicEntry{position, *verb, *logos, para});
     return true;
 }
 
@@ -148,7 +148,7 @@ bool Parser::paragraph() {
     std::optional<std::string_view> verb = verb_name(position);
     if (!verb)
         return false;
-    const inference::TopicEntry* topic = m_ctx.kb.find_topic(*verb);
+    const frontend::TopicEntry* topic = m_ctx.kb.find_topic(*verb);
     const char* fault = nullptr;
     if (!topic)
         fault = "<topic> never declared: ";
@@ -176,7 +176,7 @@ bool Parser::paragraph() {
     if (!expect_keyword(Keyword::para_end_))
         return false;
     Paragraph para{ParagraphKind::content, m_arena.copy(rules), {}};
-    m_ctx.kb.replace_topic(inference::TopicEntry{position, *verb, logos, para});
+    m_ctx.kb.replace_topic(frontend::TopicEntry{position, *verb, logos, para});
     return true;
 }
 
@@ -251,7 +251,7 @@ std::optional<Object> Parser::object_entry(const Logo& logo, ParseState& state) 
 
 namespace {
 
-bool read_description(TokenStream& tokens, inference::KnowledgeBase& kb, EditMessages& messages,
+bool read_description(TokenStream& tokens, frontend::KnowledgeBase& kb, EditMessages& messages,
                       Console& console, const std::atomic<bool>* user_break) {
     kb.clear_description();
     ParseContext ctx{kb, messages, console, kb.description_arena(), user_break};
@@ -263,7 +263,7 @@ bool read_description(TokenStream& tokens, inference::KnowledgeBase& kb, EditMes
     }
 }
 
-bool read_question(TokenStream& tokens, inference::KnowledgeBase& kb, EditMessages& messages,
+bool read_question(TokenStream& tokens, frontend::KnowledgeBase& kb, EditMessages& messages,
                    Console& console, const std::atomic<bool>* user_break) {
     kb.clear_question();
     ParseContext ctx{kb, messages, console, kb.question_arena(), user_break};
@@ -277,21 +277,21 @@ bool read_question(TokenStream& tokens, inference::KnowledgeBase& kb, EditMessag
 
 }  // namespace
 
-bool parse_description(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+bool parse_description(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
                        EditMessages& messages, Console& console,
                        const std::atomic<bool>* user_break) {
     TokenStream stream(tokens);
     return read_description(stream, kb, messages, console, user_break);
 }
 
-bool parse_question(std::span<const Token> tokens, inference::KnowledgeBase& kb,
+bool parse_question(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
                     EditMessages& messages, Console& console,
                     const std::atomic<bool>* user_break) {
     TokenStream stream(tokens);
     return read_question(stream, kb, messages, console, user_break);
 }
 
-bool parse_description_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+bool parse_description_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
                             Console& console, const std::atomic<bool>* user_break) {
     Arena token_texts;
     Scanner scanner(text, &token_texts, messages, user_break);
@@ -299,7 +299,7 @@ bool parse_description_text(std::string_view text, inference::KnowledgeBase& kb,
     return read_description(stream, kb, messages, console, user_break) && !stream.scan_failed();
 }
 
-bool parse_question_text(std::string_view text, inference::KnowledgeBase& kb, EditMessages& messages,
+bool parse_question_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
                          Console& console, const std::atomic<bool>* user_break) {
     Arena token_texts;
     Scanner scanner(text, &token_texts, messages, user_break);

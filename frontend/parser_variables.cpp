@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
+#include "base/error.hpp"
 #include "frontend/message_text.hpp"
 #include "frontend/parser_core.hpp"
-#include "platform/error.hpp"
 
 namespace frontend {
 

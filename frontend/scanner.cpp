@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace frontend {
 
@@ -63,7 +63,7 @@ Scanner::Scanner(std::string_view text, Arena* arena, EditMessages& messages,
                  const std::atomic<bool>* user_break)
     : m_text(text), m_arena(arena), m_messages(messages), m_user_break(user_break), m_next_poll(poll_interval) {
     if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        platform::raise(platform::error_integer_overflow);
+        base::raise(base::error_integer_overflow);
 }
 
 // scan -> { layout token } layout, one token per call.
@@ -80,7 +80,7 @@ Scanner::Step Scanner::next(Token& token) {
 void Scanner::poll_user_break() {
     m_next_poll = m_pos + poll_interval;
     if (m_user_break && m_user_break->load(std::memory_order_relaxed))
-        platform::raise(platform::error_user_break);
+        base::raise(base::error_user_break);
 }
 
 bool Scanner::fail(std::string_view message) {

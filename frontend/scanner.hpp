@@ -21,7 +21,7 @@ namespace frontend {
 // tokens. On failure records "Unacceptable input." or
 // "Not a <keyword>." with its offset through messages.set() and returns false.
 // Polls `user_break` now and then on long texts and raises
-// platform::Error{error_user_break} when it is set.
+// base::Error{error_user_break} when it is set.
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
                const std::atomic<bool>* user_break = nullptr);
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "inference/knowledge_base.hpp"
-#include "platform/error.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ public:
     void newline() override { ++written; }
     frontend::CursorPos cursor() override { return {}; }
     void set_cursor(frontend::CursorPos) override {}
-    frontend::Key read_key() override { platform::raise(platform::error_end_of_input); }
+    frontend::Key read_key() override { base::raise(base::error_end_of_input); }
     std::optional<std::string> read_line() override { return std::nullopt; }
     const std::atomic<bool>& user_break() override { return flag; }
     void log_event(std::string_view) override {}
@@ -57,7 +57,7 @@ struct DescriptionRead {
 };
 
 DescriptionRead read_description(bool streamed, std::span<const frontend::Token> tokens, std::string_view text,
-                                 inference::KnowledgeBase& kb) {
+                                 frontend::KnowledgeBase& kb) {
     frontend::EditMessages messages;
     NullConsole console;
     DescriptionRead read;
@@ -66,14 +66,14 @@ DescriptionRead read_description(bool streamed, std::span<const frontend::Token>
     read.message = messages.peek();
     read.written = console.written;
     if (read.ok)
-        presentation::print_description(read.print, kb);
+        printers::print_description(read.print, kb);
     return read;
 }
 
 // Descriptions are parsed from the scanned list and again from the token
 // stream, which must show the same (a description parse clears what the
 // one before it stored, so both start alike).
-bool compile(std::string_view text, bool description, inference::KnowledgeBase& kb, NullConsole& console) {
+bool compile(std::string_view text, bool description, frontend::KnowledgeBase& kb, NullConsole& console) {
     frontend::EditMessages messages;
     frontend::TokenList tokens;
     frontend::Arena arena;
@@ -92,16 +92,16 @@ bool compile(std::string_view text, bool description, inference::KnowledgeBase& 
 // rejected.
 std::optional<std::pair<std::string, std::string>> prints_of(std::string_view description,
                                                              std::optional<std::string_view> question) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     NullConsole console;
     if (!compile(description, true, kb, console))
         return std::nullopt;
     std::pair<std::string, std::string> prints;
-    presentation::print_description(prints.first, kb);
+    printers::print_description(prints.first, kb);
     if (question) {
         if (!compile(*question, false, kb, console) || !kb.question())
             return std::nullopt;
-        presentation::print_question(prints.second, *kb.question());
+        printers::print_question(prints.second, *kb.question());
     }
     return prints;
 }
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto third = prints_of(second->first, third_question);
         if (!third || *third != *second)
             __builtin_trap();
-    } catch (const platform::Error&) {
+    } catch (const base::Error&) {
         // an abandoned compile (internal error) is a clean end
     }
     return 0;

@@ -2,10 +2,10 @@
 // whose first head argument cannot match, in programs without `get`), head
 // unification of the renamed rule, and the trace of each rule application.
 
+#include "base/error.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
-#include "platform/error.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace inference {
 
@@ -57,13 +57,13 @@ void Engine::unresolved_claim(const CGoal& g, std::uint64_t base) {
         write_line("!!! [resolve_claim] undefined <ident>: ");
         write_line("!!! IDENT=" + std::string(g.verb));
         write_line("!!! OBJECTL=" + generic_objects(source_objects(g.claim->args, *g.vars, base, false, arena)));
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     std::string line = "Reference to nil <paragraph>: ";
-    presentation::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
+    printers::write_claim(line, g.verb, source_objects(g.claim->args, *g.vars, base, false, arena));
     write_line(line);
     write_line("<query> abandoned.");
-    platform::raise(platform::error_abandoned);
+    base::raise(base::error_abandoned);
 }
 
 namespace {
@@ -376,7 +376,7 @@ bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {
     Arena arena;
     std::string line = "call>";
-    presentation::write_claim(line, goal.verb, source_objects(goal.claim->args, *goal.vars, base, true, arena));
+    printers::write_claim(line, goal.verb, source_objects(goal.claim->args, *goal.vars, base, true, arena));
     return line;
 }
 
@@ -385,13 +385,13 @@ void Engine::write_trace(const std::string& call, const frontend::Claim& head, f
     Arena arena;
     write_line(call);
     std::string line = "rule>";
-    presentation::write_claim(line, head.verb, source_objects(head.args, vars, base, true, arena));
-    presentation::write_keyword(line, frontend::Keyword::if_);
+    printers::write_claim(line, head.verb, source_objects(head.args, vars, base, true, arena));
+    printers::write_keyword(line, frontend::Keyword::if_);
     std::vector<frontend::Goal> goals;
     goals.reserve(body.size());
     for (const frontend::Goal& g : body)
         goals.push_back(source_goal(g, vars, base, arena));
-    presentation::write_goal_list(line, goals);
+    printers::write_goal_list(line, goals);
     write_line(line);
 }
 

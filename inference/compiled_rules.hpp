@@ -14,13 +14,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
-#include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/rule_index.hpp"
 #include "inference/term.hpp"
 
 namespace inference {
+
+// The stored knowledge the rules are compiled from and the model it holds.
+using frontend::Arena;
+using frontend::Flag;
+using frontend::KnowledgeBase;
+using frontend::LogoList;
+using frontend::Mapping;
+using frontend::MapEntry;
+using frontend::Offset;
+using frontend::Paragraph;
+using frontend::TopicEntry;
 
 enum class Op : std::uint8_t {
     claim, if_else, repeat_until, cond, unify, numeric,

@@ -5,9 +5,9 @@
 #include "inference/engine_frames.hpp"
 #include "inference/engine_numeric.hpp"
 
+#include "base/error.hpp"
 #include "inference/external_data.hpp"
-#include "platform/error.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace inference {
 
@@ -70,7 +70,7 @@ const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena
 
 void Engine::poll_break() {
     if (m_break->load(std::memory_order_relaxed))
-        platform::raise(platform::error_user_break);
+        base::raise(base::error_user_break);
     if ((++m_steps & idle_step_mask) == 0)
         m_console.idle();
 }
@@ -81,7 +81,7 @@ void Engine::poll_break() {
 
 void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
     if (m_choices.size() >= m_limits.max_choice_points)
-        platform::raise(platform::error_stack_overflow);
+        base::raise(base::error_stack_overflow);
     ChoicePoint& cp = m_choices.emplace_back();
     cp.kind = kind;
     cp.goal = goal;

@@ -30,15 +30,15 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
 #include "frontend/arena.hpp"
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "inference/bindings.hpp"
 #include "inference/compiled_rules.hpp"
-#include "inference/knowledge_base.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/term.hpp"
-#include "platform/error.hpp"
 
 namespace inference {
 
@@ -121,7 +121,7 @@ public:
     // occurrence). Writes the search cue and resets the flags.
     void begin(frontend::GoalList question);
     // The next answer: true when one was found, false when none is left.
-    // Raises platform::Error when the search is abandoned.
+    // Raises base::Error when the search is abandoned.
     bool next();
 
     // The question's variables: names and numbers, in order of first occurrence.
@@ -170,7 +170,7 @@ private:
     }
     void ensure_slots(std::uint64_t count) {
         if (count > m_slots.capacity())
-            platform::raise(platform::error_stack_overflow);
+            base::raise(base::error_stack_overflow);
     }
     void undo_trail(std::size_t mark);
     // Gives back the slots of variables that no open alternative can reach

@@ -2,14 +2,14 @@
 // The frames of the goal continuation. Every call enters one, so these are
 // inline for the prover loop and the claims code.
 
+#include "base/error.hpp"
 #include "inference/engine.hpp"
-#include "platform/error.hpp"
 
 namespace inference {
 
 inline Frame* Engine::new_frame() {
     if (m_live_frames >= m_limits.max_frames)
-        platform::raise(platform::error_stack_overflow);
+        base::raise(base::error_stack_overflow);
     ++m_live_frames;
     Frame* f = m_free_frames;
     if (!f)

@@ -4,13 +4,13 @@
 
 #include "inference/external_data.hpp"
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "frontend/message_text.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
-#include "platform/error.hpp"
-#include "platform/text_file.hpp"
 
 namespace inference {
 
@@ -18,17 +18,17 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    std::optional<std::string> text = platform::read_text_file(reader->file_name);
+    std::optional<std::string> text = base::read_text_file(reader->file_name);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
-        platform::raise(platform::error_file_open);
+        base::raise(base::error_file_open);
     }
     reader->text = std::move(*text);
     m_console.log_event("<data> located.");
     if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
         m_console.show_data_error(reader->file_name, reader->text, "Cursor points to error.");
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     m_console.log_event("<data> scanned.");
     const Term* args = instantiate_args(g.args, g.nargs, base);
@@ -60,7 +60,7 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
         std::string message = "$file declared as " +
                               frontend::text_of_signature(r.topic->entry->verb, r.topic->entry->logos);
         m_console.show_data_error(r.file_name, r.text, message);
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     r.position += read->consumed;
     r.vars = VarNames{};

@@ -3,12 +3,11 @@
 // and renames the object it read through the engine's table of renamed
 // variables, as it stands after the rule application renamed last.
 
+#include "base/error.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/engine.hpp"
-#include "inference/line_input.hpp"
-#include "platform/error.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace inference {
 
@@ -18,8 +17,8 @@ bool Engine::put(const CGoal& g, std::uint64_t base) {
     Term t = inst(g.args[0], base);
     std::string text;
     if (g.mode == frontend::IndexMode::indexes) {
-        presentation::write_logo(text, m_logos.logo(t.logo));
-        presentation::write_punct(text, frontend::Punct::colon_);
+        printers::write_logo(text, m_logos.logo(t.logo));
+        printers::write_punct(text, frontend::Punct::colon_);
     }
     text += value_text(t);
     m_console.write(text);
@@ -33,7 +32,7 @@ bool Engine::key(const CGoal& g, std::uint64_t base) {
         write_line("!!! [xeq_key] invalid arguments!");
         write_line("!!! OBJECTL=" +
                    generic_objects(source_objects(g.source->objects, *g.vars, base, false, arena)));
-        platform::raise(platform::error_abandoned);
+        base::raise(base::error_abandoned);
     }
     Term object = instantiate(g.args[0], base);
     frontend::Key k = m_console.read_key();
@@ -81,8 +80,8 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     Term object = instantiate(g.args[0], base);
     const frontend::Logo& logo = m_logos.logo(object.logo);
     std::string prompt;
-    presentation::write_logo(prompt, logo);
-    presentation::write_punct(prompt, frontend::Punct::colon_);
+    printers::write_logo(prompt, logo);
+    printers::write_punct(prompt, frontend::Punct::colon_);
     m_console.write(prompt);
     std::optional<std::string> line = m_console.read_line();
     if (!line)
@@ -101,34 +100,6 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
         return false;
     ++m_index;
     return true;
-}
-
-std::optional<std::string> read_line_by_keys(frontend::Console& console) {
-    std::string line;
-    for (;;) {
-        frontend::Key k = console.read_key();
-        if (k.code == 13 || k.code == 0) {
-            console.newline();
-            return line;
-        }
-        if (k.code == 8) {
-            if (line.empty())
-                continue;
-            line.pop_back();
-            frontend::CursorPos pos = console.cursor();
-            console.write(" ");
-            console.set_cursor(pos);
-            if (pos.column > 0)
-                pos.column -= 1;
-            console.set_cursor(pos);
-            console.write(" ");
-            console.set_cursor(pos);
-            continue;
-        }
-        char c = static_cast<char>(k.code);
-        console.write(std::string_view(&c, 1));
-        line.push_back(c);
-    }
 }
 
 }  // namespace inference

@@ -2,11 +2,11 @@
 // magnitudes are computed on machine integers with the signs the digit-list
 // rules give (minus zero included); anything larger goes through Num.
 
+#include "base/error.hpp"
 #include "frontend/arena.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_numeric.hpp"
-#include "platform/error.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace inference {
 
@@ -45,14 +45,14 @@ Term Engine::number_term(Num value) {
         frontend::Goal renamed = source;
         renamed.objects = source_objects(source.objects, *g.vars, base, false, arena);
         std::string line = "[xeq_sub] invalid arguments: ";
-        presentation::write_goal(line, renamed);
+        printers::write_goal(line, renamed);
         write_line(line);
     } else {
         static const char* const names[] = {"add", "sub", "mul", "div", "lt", "neg", "key"};
         write_line(std::string("!!! [xeq_") + names[static_cast<int>(g.opcode)] + "] invalid arguments!");
         write_line("!!! OBJECTL=" + generic_objects(source_objects(source.objects, *g.vars, base, false, arena)));
     }
-    platform::raise(platform::error_abandoned);
+    base::raise(base::error_abandoned);
 }
 
 // The numeric goals that the quick path (engine_numeric.hpp) leaves.

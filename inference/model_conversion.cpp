@@ -2,10 +2,10 @@
 // lines, `put`, diagnostics and answers. Trees go into a scratch arena and are
 // written by the presentation writers. All walks use explicit stacks.
 
+#include "base/error.hpp"
 #include "frontend/arena.hpp"
 #include "inference/engine.hpp"
-#include "platform/error.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace inference {
 
@@ -182,14 +182,14 @@ std::string Engine::value_text(Term t) {
     Arena arena;
     Object o = to_model(t, 0, true, VarStyle::trace, arena);
     std::string text;
-    presentation::write_value(text, *o.value);
+    printers::write_value(text, *o.value);
     return text;
 }
 
 std::string Engine::object_text_with_logo(Term t) {
     std::string text;
-    presentation::write_logo(text, m_logos.logo(t.logo));
-    presentation::write_punct(text, frontend::Punct::colon_);
+    printers::write_logo(text, m_logos.logo(t.logo));
+    printers::write_punct(text, frontend::Punct::colon_);
     text += value_text(t);
     return text;
 }
@@ -198,7 +198,7 @@ std::string Engine::object_text_with_logo(Term t) {
     write_line("!!! [unify_objects] <object>s have different <index>s:");
     write_line("!!! OBJECT1=" + object_text_with_logo(a));
     write_line("!!! OBJECT2=" + object_text_with_logo(b));
-    platform::raise(platform::error_abandoned);
+    base::raise(base::error_abandoned);
 }
 
 // The generic term notation of the "!!! OBJECTL=" lines: alternative names

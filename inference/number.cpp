@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace inference {
 
@@ -23,7 +23,7 @@ constexpr std::size_t max_limbs = std::size_t(1) << 28;
 
 void reserve_limbs(std::size_t count) {
     if (count > max_limbs)
-        platform::raise(platform::error_out_of_memory);
+        base::raise(base::error_out_of_memory);
 }
 
 // A read-only view of a magnitude as limbs; size 0 is zero. Small values are
@@ -51,9 +51,9 @@ auto guard_memory(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const std::bad_alloc&) {
-        platform::raise(platform::error_out_of_memory);
+        base::raise(base::error_out_of_memory);
     } catch (const std::length_error&) {
-        platform::raise(platform::error_out_of_memory);
+        base::raise(base::error_out_of_memory);
     }
 }
 
@@ -97,7 +97,7 @@ Limbs sub_mag(Mag a, Mag b) {
 
 void poll(const std::atomic<bool>* user_break) {
     if (user_break && user_break->load(std::memory_order_relaxed))
-        platform::raise(platform::error_user_break);
+        base::raise(base::error_user_break);
 }
 
 // Brings 64-bit column sums back to limbs from index `from` on, carrying

@@ -100,10 +100,10 @@ private:
 };
 
 // Signed results exactly as the digit-list rules give them, signs of zeros included.
-// Operations on large magnitudes raise platform::Error{error_out_of_memory} when
+// Operations on large magnitudes raise base::Error{error_out_of_memory} when
 // memory runs out. Products and quotients of long numbers take time quadratic
 // in their length; they poll `user_break` as they go and raise
-// platform::Error{error_user_break} when it is set.
+// base::Error{error_user_break} when it is set.
 Num add(const Num& x, const Num& y);
 Num subtract(const Num& x, const Num& y);
 Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);

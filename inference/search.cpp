@@ -1,7 +1,7 @@
 #include "inference/search.hpp"
 
 #include "frontend/arena.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace inference {
 
@@ -44,7 +44,7 @@ std::optional<std::string> Search::next_answer() {
                 line += ", ";
             line += m_answer_vars[i].first;
             line += "->";
-            presentation::print_value(line, *m_engine.answer_value(m_answer_vars[i].second, arena));
+            printers::print_value(line, *m_engine.answer_value(m_answer_vars[i].second, arena));
         }
     }
     ++m_count;

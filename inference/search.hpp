@@ -5,7 +5,7 @@
 // line ("X->5, Y->[a,b]" or "Yes.") and counted. Whether to ask for the next
 // answer (the pause) is the caller's decision.
 //
-// Every call may raise platform::Error (the engine's abandonment, the user
+// Every call may raise base::Error (the engine's abandonment, the user
 // break, stack or memory exhaustion, a data file that cannot be read); run
 // them under the trap. After an error the Search is finished.
 
@@ -16,8 +16,8 @@
 
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "inference/engine.hpp"
-#include "inference/knowledge_base.hpp"
 
 namespace inference {
 

@@ -1,6 +1,6 @@
 #include "inference/term.hpp"
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace inference {
 
@@ -30,7 +30,7 @@ void Heap::next_block(std::size_t bytes) {
     if (size < bytes)
         size = bytes;
     if (m_reserved + size > m_limit)
-        platform::raise(platform::error_stack_overflow);
+        base::raise(base::error_stack_overflow);
     m_blocks.push_back({std::make_unique<std::byte[]>(size), size});
     m_reserved += size;
     m_current = m_blocks.size() - 1;

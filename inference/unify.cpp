@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "base/error.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_numeric.hpp"
-#include "platform/error.hpp"
 
 namespace inference {
 

@@ -29,9 +29,9 @@ public:
     // computation that may not present again for a long time.
     virtual void draw_pending() {}
 
-    // Waits for one key. A user break while waiting raises error_user_break
+    // Waits for one key. A user break while waiting raises base::error_user_break
     // when an operation is guarded (user_break.guarded()), and is dropped
-    // otherwise. Raises error_end_of_input when no key can come any more
+    // otherwise. Raises base::error_end_of_input when no key can come any more
     // (the terminal went away, a key script ended).
     virtual Key read_key(UserBreak& user_break) = 0;
     // A key that is already waiting, without blocking. A pending user break

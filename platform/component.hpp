@@ -13,7 +13,7 @@
 //     and returns the result kept in the state.
 //
 // Windows belong to the caller's Desktop; a component removes every window it
-// made before it returns, also when an error (platform::Error) passes through:
+// made before it returns, also when an error (base::Error) passes through:
 // use WindowGuard for that.
 
 #include "platform/desktop.hpp"

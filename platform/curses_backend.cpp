@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/error.hpp"
 #include "platform/cp437.hpp"
-#include "platform/error.hpp"
 #include "platform/escape_decoder.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminfo.hpp"
@@ -361,7 +361,7 @@ Key CursesBackend::read_key(UserBreak& user_break) {
         if (user_break.pending()) {
             user_break.clear();
             if (user_break.guarded())
-                raise(error_user_break);
+                base::raise(base::error_user_break);
         }
         wint_t ch = 0;
         int status = get_wch(&ch);
@@ -369,7 +369,7 @@ Key CursesBackend::read_key(UserBreak& user_break) {
             if (user_break.pending() || errno == EINTR)
                 continue;
             if (++m_read_errors > max_read_errors)
-                raise(error_end_of_input);
+                base::raise(base::error_end_of_input);
             continue;
         }
         m_read_errors = 0;

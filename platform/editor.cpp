@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/editor_external.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/line_input.hpp"
 #include "platform/list_view.hpp"
-#include "platform/text_file.hpp"
 
 namespace platform {
 
@@ -73,13 +73,13 @@ void Editor::find_again() {
 }
 
 void Editor::insert_file(const std::string& path) {
-    std::optional<std::string> text = read_text_file(path);
+    std::optional<std::string> text = base::read_text_file(path);
     if (!text) {
-        notice = "The file " + file_name_of(path) + " cannot be read.";
+        notice = "The file " + base::file_name_of(path) + " cannot be read.";
         return;
     }
     buffer.insert_text(*text);
-    notice = file_name_of(path) + " inserted.";
+    notice = base::file_name_of(path) + " inserted.";
 }
 
 void Editor::take_external(std::optional<std::string> text, const std::string& external_notice) {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "base/text_file.hpp"
 #include "platform/process.hpp"
-#include "platform/text_file.hpp"
 
 namespace platform {
 
@@ -69,7 +69,7 @@ ExternalEdit edit_externally(Backend& backend, const std::vector<std::string>& c
     } else if (*status != 0) {
         result.notice = "The external editor ended with status " + std::to_string(*status) + "; the text is kept.";
     } else {
-        result.text = read_text_file(path);
+        result.text = base::read_text_file(path);
         if (!result.text)
             result.notice = "The text could not be read back from the external editor.";
     }

@@ -1,11 +1,11 @@
 #include "platform/file_dialog.hpp"
 
+#include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/file_mask.hpp"
 #include "platform/line_input.hpp"
 #include "platform/list_view.hpp"
 #include "platform/long_list.hpp"
-#include "platform/text_file.hpp"
 
 namespace platform {
 
@@ -59,7 +59,7 @@ std::string file_prompt(const std::string& extension) { return "File name (." + 
 
 std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRequest& request) {
     std::string prompt = file_prompt(request.extension);
-    std::string base = request.directory.empty() ? current_directory() : request.directory;
+    std::string base = request.directory.empty() ? base::current_directory() : request.directory;
     int caller = desktop.windows().current_number();
     int width = static_cast<int>(prompt.size()) + file_field_width + 2 + (request.frame_attr ? 2 : 0);
     int height = request.frame_attr ? 3 : 1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace platform {
 
@@ -107,12 +107,12 @@ Key HeadlessBackend::read_key(UserBreak& user_break) {
         if (user_break.pending()) {
             if (user_break.guarded()) {
                 user_break.clear();
-                raise(error_user_break);
+                base::raise(base::error_user_break);
             }
             user_break.clear();
         }
         if (m_input.empty())
-            raise(error_end_of_input);
+            base::raise(base::error_end_of_input);
         if (std::holds_alternative<BreakItem>(m_input.front()))
             continue;
         Key key = std::get<Key>(m_input.front());

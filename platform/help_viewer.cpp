@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/error_messages.hpp"
-#include "platform/text_file.hpp"
 
 namespace platform {
 
@@ -88,19 +88,19 @@ void show_text(Desktop& desktop, const TextViewRequest& request) {
 
 std::optional<std::string> find_help_file(const std::string& name) {
     std::string beside = program_directory("");
-    if (!beside.empty() && file_exists(beside + "/" + name))
+    if (!beside.empty() && base::file_exists(beside + "/" + name))
         return beside + "/" + name;
-    if (file_exists(name))
-        return absolute_path(name);
+    if (base::file_exists(name))
+        return base::absolute_path(name);
     return std::nullopt;
 }
 
 void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr, Attr frame_attr) {
     std::optional<std::string> path = find_help_file(name);
-    std::optional<std::string> text = path ? read_text_file(*path) : std::nullopt;
+    std::optional<std::string> text = path ? base::read_text_file(*path) : std::nullopt;
     if (!text)
         text = "The help file " + name + " was not found next to the program or in the current directory.";
-    show_text(desktop, TextViewRequest{"Help: " + file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
+    show_text(desktop, TextViewRequest{"Help: " + base::file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
 }
 
 }  // namespace platform

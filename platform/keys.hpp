@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/console.hpp"
+#include "base/key.hpp"
 
 namespace platform {
 
-using Key = frontend::Key;
+using Key = base::Key;
 
 // Character codes.
 namespace code {

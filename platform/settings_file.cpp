@@ -1,6 +1,6 @@
 #include "platform/settings_file.hpp"
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 namespace platform {
 
@@ -121,10 +121,10 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
     for (const std::string& dir : directories) {
         std::string path = dir.empty() ? std::string(settings_file_name)
                                        : (dir == "/" ? "/" : dir + "/") + std::string(settings_file_name);
-        if (!file_exists(path))
+        if (!base::file_exists(path))
             continue;
         read.path = path;
-        auto bytes = read_binary_file(path);
+        auto bytes = base::read_binary_file(path);
         if (!bytes) {
             read.problem = SettingsProblem::unreadable;
             return read;
@@ -137,7 +137,7 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
 }
 
 bool write_settings(const std::string& path, const Settings& settings) {
-    return write_file_atomic(path, encode_settings(settings));
+    return base::write_file_atomic(path, encode_settings(settings));
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace platform {
 
@@ -21,10 +21,10 @@ struct GuardScope {
 std::optional<int> Trap::catch_errors(const std::function<void()>& body) {
     try {
         body();
-    } catch (const Error& e) {
+    } catch (const base::Error& e) {
         return e.number;
     } catch (const std::bad_alloc&) {
-        return error_out_of_memory;
+        return base::error_out_of_memory;
     }
     return std::nullopt;
 }
@@ -36,13 +36,13 @@ std::optional<int> Trap::run(const std::function<void()>& body) {
         GuardScope scope(m_user_break);
         try {
             body();
-        } catch (const Error& e) {
+        } catch (const base::Error& e) {
             result = e.number;
         } catch (const std::bad_alloc&) {
-            result = error_out_of_memory;
+            result = base::error_out_of_memory;
         }
     }
-    if (result == error_user_break) {
+    if (result == base::error_user_break) {
         m_user_break.clear();
         if (m_flush_input)
             m_flush_input();

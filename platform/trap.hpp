@@ -1,7 +1,7 @@
 #pragma once
 // The error trap: runs a callable and hands back the number of the error
-// raised inside it (platform::Error), or nullopt when it ran to the end.
-// Exhausted memory becomes error_out_of_memory. The user-break flag is
+// raised inside it (base::Error), or nullopt when it ran to the end.
+// Exhausted memory becomes base::error_out_of_memory. The user-break flag is
 // cleared on entry; a user break that ends the callable also drops the keys
 // typed ahead (through the flush callback, the backend's flush_input).
 

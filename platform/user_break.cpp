@@ -1,12 +1,12 @@
 #include "platform/user_break.hpp"
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace platform {
 
 void poll_user_break(UserBreak& user_break) {
     if (user_break.take())
-        raise(error_user_break);
+        base::raise(base::error_user_break);
 }
 
 }  // namespace platform

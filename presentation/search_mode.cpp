@@ -1,9 +1,9 @@
 #include "presentation/search_mode.hpp"
 
 #include "platform/keys.hpp"
-#include "presentation/canonical_printer.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace presentation {
 
@@ -43,7 +43,7 @@ void answer_loop(SearchMode& mode, std::uint64_t& count) {
 void run_search(SearchMode& mode) {
     platform::WindowStack& windows = mode.services.windows();
     std::string question;
-    print_question(question, *mode.kb.question());
+    printers::print_question(question, *mode.kb.question());
     write_text(windows, question);
     mode.services.desktop().present_now();  // the first engine step may be a long one
     std::uint64_t count = 0;
@@ -69,8 +69,8 @@ std::string count_text(std::uint64_t count) {
     return std::to_string(count) + " <answer>s.";
 }
 
-bool continue_wanted(WindowServices& services, const inference::KnowledgeBase& kb) {
-    if (!kb.test_flag(inference::Flag::pause_after_answers))
+bool continue_wanted(WindowServices& services, const frontend::KnowledgeBase& kb) {
+    if (!kb.test_flag(frontend::Flag::pause_after_answers))
         return true;
     platform::WindowStack& windows = services.windows();
     platform::Point at = windows.cursor();

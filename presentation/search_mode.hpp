@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "presentation/window_services.hpp"
 
 namespace presentation {
@@ -21,12 +21,12 @@ class AnswerStream {
 public:
     virtual ~AnswerStream() = default;
     // The next answer line ("X->5, Y->[a,b]" or "Yes."); nullopt when the
-    // engine has no further answer. May raise platform::Error (abandoned
+    // engine has no further answer. May raise base::Error (abandoned
     // search, user break, stack overflow, ...).
     virtual std::optional<std::string> next_answer() = 0;
 };
 
-// Starts the engine on the stored question; may raise platform::Error too.
+// Starts the engine on the stored question; may raise base::Error too.
 using StartSearch = std::function<std::unique_ptr<AnswerStream>()>;
 
 // "No.", "One <answer>." or the number and " <answer>s.".
@@ -37,7 +37,7 @@ constexpr std::string_view end_prompt_text = "[ press SPACE bar ]";
 struct SearchMode {
     WindowServices& services;
     std::vector<std::string> message_files;
-    inference::KnowledgeBase& kb;
+    frontend::KnowledgeBase& kb;
     StartSearch start;
 };
 
@@ -48,7 +48,7 @@ bool run_search_mode(SearchMode& mode);
 // The parts, for tests and for the mode itself.
 void wait_for_space(WindowServices& services);
 // True when the user wants the next answer (always, while pausing is off).
-bool continue_wanted(WindowServices& services, const inference::KnowledgeBase& kb);
+bool continue_wanted(WindowServices& services, const frontend::KnowledgeBase& kb);
 void report_search_error(WindowServices& services, const std::vector<std::string>& message_files, int number);
 
 }  // namespace presentation

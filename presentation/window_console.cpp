@@ -1,6 +1,5 @@
 #include "presentation/window_console.hpp"
 
-#include "inference/line_input.hpp"
 #include "platform/keys.hpp"
 #include "presentation/data_error_view.hpp"
 
@@ -31,8 +30,8 @@ void WindowConsole::set_cursor(frontend::CursorPos pos) {
 
 frontend::Key WindowConsole::read_key() { return m_services.desktop().read_key(); }
 
-// The answer line of a `get`: the engine's line input, echoed at the cursor.
-std::optional<std::string> WindowConsole::read_line() { return inference::read_line_by_keys(*this); }
+// The answer line of a `get`: read key by key, echoed at the cursor.
+std::optional<std::string> WindowConsole::read_line() { return read_line_by_keys(*this); }
 
 const std::atomic<bool>& WindowConsole::user_break() { return m_services.desktop().user_break().flag; }
 
@@ -60,6 +59,34 @@ void WindowConsole::show_search_cue(bool pausing) {
 void WindowConsole::show_data_error(std::string_view file_name, std::string_view text,
                                     std::string_view message) {
     presentation::show_data_error(m_services, m_messages, m_help_file, file_name, text, message);
+}
+
+std::optional<std::string> read_line_by_keys(frontend::Console& console) {
+    std::string line;
+    for (;;) {
+        frontend::Key k = console.read_key();
+        if (k.code == 13 || k.code == 0) {
+            console.newline();
+            return line;
+        }
+        if (k.code == 8) {
+            if (line.empty())
+                continue;
+            line.pop_back();
+            frontend::CursorPos pos = console.cursor();
+            console.write(" ");
+            console.set_cursor(pos);
+            if (pos.column > 0)
+                pos.column -= 1;
+            console.set_cursor(pos);
+            console.write(" ");
+            console.set_cursor(pos);
+            continue;
+        }
+        char c = static_cast<char>(k.code);
+        console.write(std::string_view(&c, 1));
+        line.push_back(c);
+    }
 }
 
 }  // namespace presentation

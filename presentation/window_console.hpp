@@ -57,4 +57,9 @@ private:
     ReadOnlyEdit m_read_only_edit;
 };
 
+// The line input of a `get` goal on an interactive console: keys are read one
+// at a time and echoed; backspace removes the last character, Enter or any
+// extended key ends the line (a line break is written).
+std::optional<std::string> read_line_by_keys(frontend::Console& console);
+
 }  // namespace presentation

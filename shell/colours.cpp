@@ -1,7 +1,7 @@
 #include "shell/colours.hpp"
 
-#include "platform/error.hpp"
-#include "platform/text_file.hpp"
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "presentation/error_report.hpp"
 
 namespace shell {
@@ -30,12 +30,12 @@ std::optional<int> read_colour_table(std::string_view content, WindowTable& tabl
             continue;
         std::optional<ColourLine> line = parse_colour_line(text);
         if (!line) {
-            error = platform::error_colour_syntax;
+            error = base::error_colour_syntax;
             break;
         }
         std::optional<presentation::WindowId> id = presentation::window_id_from_name(line->id);
         if (!id) {
-            error = platform::error_colour_window;
+            error = base::error_colour_window;
             break;
         }
         table.append({*id, line->name, static_cast<std::int16_t>(line->number),
@@ -55,16 +55,16 @@ void load_colours(presentation::WindowServices& services, const std::vector<std:
 }
 
 std::optional<int> load_colour_file(presentation::WindowTable& table, const std::string& path) {
-    if (!platform::path_exists(path))
+    if (!base::path_exists(path))
         return std::nullopt;
-    std::optional<std::string> content = platform::read_text_file(path);
-    return content ? read_colour_table(*content, table) : std::optional<int>(platform::error_file_read);
+    std::optional<std::string> content = base::read_text_file(path);
+    return content ? read_colour_table(*content, table) : std::optional<int>(base::error_file_read);
 }
 
 void save_colors(presentation::WindowServices& services, const std::vector<std::string>& message_files,
                  const std::string& path) {
-    if (!platform::write_file_atomic(path, colour_file_text(services.table())))
-        presentation::report_error(services, message_files, platform::error_file_write);
+    if (!base::write_file_atomic(path, colour_file_text(services.table())))
+        presentation::report_error(services, message_files, base::error_file_write);
 }
 
 }  // namespace shell

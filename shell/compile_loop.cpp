@@ -1,7 +1,7 @@
 #include "shell/compile_loop.hpp"
 
+#include "base/text_file.hpp"
 #include "platform/editor.hpp"
-#include "platform/text_file.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
 
@@ -48,7 +48,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.mode_text = mode == EditMode::read_write ? "EDIT" : "DISPLAY";
     if (record.text.state == TextState::marked)
         request.mode_text.insert(0, "*");
-    request.file_text = record.file.is_nil() ? "" : platform::file_name_of(*record.file.pc_dos);
+    request.file_text = record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos);
     frontend::EditMessage pending = ctx.messages.take();
     request.message = pending.message;
     request.cursor = pending.position.value;

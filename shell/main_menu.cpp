@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "presentation/error_report.hpp"
 #include "shell/ask_yes_no.hpp"
 #include "shell/key_hint_editor.hpp"
@@ -27,8 +27,8 @@ void run_guarded(Session& session, const std::function<void()>& action) {
     auto error = platform::Trap::catch_errors(action);
     if (!error)
         return;
-    if (*error == platform::error_end_of_input)
-        platform::raise(*error);
+    if (*error == base::error_end_of_input)
+        base::raise(*error);
     presentation::report_error(session.services, session.message_files, *error);
 }
 

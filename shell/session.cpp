@@ -2,7 +2,7 @@
 
 namespace shell {
 
-void clear_slot_knowledge(inference::KnowledgeBase& knowledge, SlotKind kind) {
+void clear_slot_knowledge(frontend::KnowledgeBase& knowledge, SlotKind kind) {
     if (kind == SlotKind::say)
         knowledge.clear_description();
     else

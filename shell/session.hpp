@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "platform/desktop.hpp"
 #include "presentation/window_services.hpp"
 #include "presentation/window_table.hpp"
@@ -33,7 +33,7 @@ struct Session {
     platform::Desktop& desktop;
     presentation::WindowTable table = presentation::WindowTable::built_in();
     presentation::WindowServices services{desktop, table};
-    inference::KnowledgeBase knowledge;
+    frontend::KnowledgeBase knowledge;
     SlotTable slots;
     MenuActions actions;
     std::vector<std::string> message_files;  // "VRK.ERR" places, see platform/error_messages.hpp
@@ -42,6 +42,6 @@ struct Session {
 
 // clear_knowledge of a slot: the description slot drops every stored map,
 // topic and the question; the question slot drops the question.
-void clear_slot_knowledge(inference::KnowledgeBase& knowledge, SlotKind kind);
+void clear_slot_knowledge(frontend::KnowledgeBase& knowledge, SlotKind kind);
 
 }  // namespace shell

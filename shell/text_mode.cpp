@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text_file.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/pick_list.hpp"
-#include "platform/text_file.hpp"
 #include "presentation/screen_guards.hpp"
 #include "shell/compile_loop.hpp"
 
@@ -33,12 +33,12 @@ public:
     void log_event(std::string_view text) override { m_ctx.services.log_event(text); }
     // A directory or device counts as existing, so loading one is reported as
     // unreadable instead of offering to bind the slot to it.
-    bool file_exists(const std::string& path) override { return platform::path_exists(path); }
+    bool file_exists(const std::string& path) override { return base::path_exists(path); }
     std::optional<std::string> read_file(const std::string& path) override {
-        return platform::read_text_file(path);
+        return base::read_text_file(path);
     }
     bool write_file(const std::string& path, std::string_view text) override {
-        return platform::write_file_atomic(path, text);
+        return base::write_file_atomic(path, text);
     }
     void show_message(std::string_view text) override {
         m_ctx.services.message_box(text, presentation::EscMode::esc_disabled);
@@ -161,7 +161,7 @@ void run_text_mode(WorkbenchContext& ctx, SlotKind slot) {
             close_view();
             services.cue_line(screen, view_cue_text);
             cue_shown = true;
-            windows.make({edit->number, screen, frame, record.file.is_nil() ? "" : platform::file_name_of(*record.file.pc_dos), 4,
+            windows.make({edit->number, screen, frame, record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos), 4,
                           6, 18, 64});
             view_open = true;
             windows.write(view_text(text_of(record.text), windows.current()->rows()));

@@ -2,7 +2,7 @@
 
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
 namespace shell {
 
@@ -56,7 +56,7 @@ bool TextPipelines::run_description(std::string_view text, frontend::Console& co
     console.write("<description> accepted:");
     console.newline();
     std::string out;
-    presentation::print_description(out, m_kb);
+    printers::print_description(out, m_kb);
     write_lines(console, out);
     return true;
 }
@@ -75,7 +75,7 @@ bool TextPipelines::run_question(std::string_view text, frontend::Console& conso
     console.newline();
     if (const frontend::GoalList* question = m_kb.question()) {
         std::string out;
-        presentation::print_question(out, *question);
+        printers::print_question(out, *question);
         write_lines(console, out);
     }
     return true;

@@ -19,7 +19,7 @@
 
 #include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 
 namespace shell {
 
@@ -28,7 +28,7 @@ void write_lines(frontend::Console& console, std::string_view text);
 
 class TextPipelines {
 public:
-    TextPipelines(inference::KnowledgeBase& kb, frontend::EditMessages& messages)
+    TextPipelines(frontend::KnowledgeBase& kb, frontend::EditMessages& messages)
         : m_kb(kb), m_messages(messages) {}
 
     // "Scanning...", scan, "<description> scanned.", "Parsing...", parse,
@@ -56,7 +56,7 @@ private:
                        frontend::Console& console);
     static void keep_last(Sources& sources);
 
-    inference::KnowledgeBase& m_kb;
+    frontend::KnowledgeBase& m_kb;
     frontend::EditMessages& m_messages;
     Sources m_description;
     Sources m_question;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace shell {
 

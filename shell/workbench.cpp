@@ -1,8 +1,8 @@
 #include "shell/workbench.hpp"
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/cp437.hpp"
-#include "platform/error.hpp"
-#include "platform/text_file.hpp"
 #include "presentation/error_report.hpp"
 #include "shell/colours.hpp"
 #include "shell/main_menu.hpp"
@@ -41,7 +41,7 @@ std::optional<StartSettings> read_start_settings(const std::string& current_dire
         report = settings_report(read);
         return std::nullopt;
     }
-    return StartSettings{*read.settings, platform::absolute_path(read.path)};
+    return StartSettings{*read.settings, base::absolute_path(read.path)};
 }
 
 WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, const std::string& settings_out) {
@@ -65,8 +65,8 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     session.slots.set_clear_knowledge([&session](SlotKind kind) { clear_slot_knowledge(session.knowledge, kind); });
     try {
         run_main_menu(session);
-    } catch (const platform::Error& e) {
-        if (e.number != platform::error_end_of_input)
+    } catch (const base::Error& e) {
+        if (e.number != base::error_end_of_input)
             throw;
         end = {1, "vorkel: the terminal gave no more input; the workbench ended\n"};
     }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 #include "shell/colour_dialogs.hpp"
 #include "shell/colours.hpp"
 #include "shell/compile_loop.hpp"
@@ -16,7 +16,7 @@ namespace {
 std::string find_help_file(const std::string& program_directory) {
     if (!program_directory.empty()) {
         std::string beside = (std::filesystem::path(program_directory) / help_file_name).string();
-        if (platform::file_exists(beside))
+        if (base::file_exists(beside))
             return beside;
     }
     return std::string(help_file_name);

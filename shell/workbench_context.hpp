@@ -26,7 +26,7 @@ struct WorkbenchContext {
 
     Session& session;
     presentation::WindowServices& services;
-    inference::KnowledgeBase& kb;
+    frontend::KnowledgeBase& kb;
     SlotTable& slots;
     const std::vector<std::string>& message_files;
     frontend::EditMessages messages;

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/knowledge_base.hpp"
 #include "frontend/message_text.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "inference/knowledge_base.hpp"
 #include "tests/support/memory_console.hpp"
 
 namespace parse_fixture {
@@ -120,12 +120,12 @@ inline std::string dump_mapping(const Mapping& mapping) {
 }
 
 // Every stored entry, one per line, in table order.
-inline std::string dump_knowledge(const inference::KnowledgeBase& kb) {
+inline std::string dump_knowledge(const frontend::KnowledgeBase& kb) {
     std::string out;
-    for (const inference::MapEntry* e : kb.logos())
+    for (const frontend::MapEntry* e : kb.logos())
         out += "map " + std::to_string(e->position.value) + " !" + std::string(e->name) + " " +
                dump_mapping(e->mapping) + "\n";
-    for (const inference::TopicEntry* e : kb.topics()) {
+    for (const frontend::TopicEntry* e : kb.topics()) {
         out += "topic " + std::to_string(e->position.value) + " " + text_of_signature(e->verb, e->logos);
         switch (e->paragraph.kind) {
         case ParagraphKind::nil_paragraph: out += " nil"; break;
@@ -156,7 +156,7 @@ struct Outcome {
 
 class Workbench {
 public:
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     EditMessages messages;
     test_support::MemoryConsole console;
 

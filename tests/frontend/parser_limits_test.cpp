@@ -1,4 +1,4 @@
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "tests/frontend/parse_fixture.hpp"
 
 using namespace parse_fixture;
@@ -96,14 +96,14 @@ TEST(Limits, UserBreakStopsALongParse) {
     Arena arena;
     EditMessages messages;
     ASSERT_TRUE(scan_text(text, tokens, arena, messages));
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     test_support::MemoryConsole console;
     console.break_flag = true;
     try {
         parse_description(tokens, kb, messages, console, &console.break_flag);
         ADD_FAILURE() << "the parse was not interrupted";
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.number, platform::error_user_break);
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number, base::error_user_break);
     }
     console.break_flag = false;
     EXPECT_TRUE(parse_description(tokens, kb, messages, console, &console.break_flag));

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Logos, NamespecArgumentsKeepTheirLogos) {
     Workbench bench;
     ASSERT_TRUE(bench.description("$topic @p({red; green(!a); 0; -5; \"x\"; 'y'; ^59^; $term})").ok);
-    const inference::TopicEntry* topic = bench.kb.find_topic("p");
+    const frontend::TopicEntry* topic = bench.kb.find_topic("p");
     ASSERT_NE(topic, nullptr);
     ASSERT_EQ(topic->logos.size(), 1u);
     SpecList specs = topic->logos[0]->specs;

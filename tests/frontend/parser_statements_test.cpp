@@ -157,7 +157,7 @@ TEST(Statements, DirectivesLastUntilTheNextDescription) {
 TEST(ExternalClaims, ReadsOneHeadAndLeavesTheRest) {
     Workbench bench;
     ASSERT_TRUE(bench.description("$map !n -> {$number} $topic @f(!n, {$name})").ok);
-    const inference::TopicEntry* topic = bench.kb.find_topic("f");
+    const frontend::TopicEntry* topic = bench.kb.find_topic("f");
     ASSERT_NE(topic, nullptr);
     std::span<const Token> tokens = bench.tokens_of("@f(12, g(X, X)) @f(1, a)");
     Arena arena;

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/error.hpp"
 #include "frontend/scanner.hpp"
-#include "platform/error.hpp"
 
 using namespace frontend;
 
@@ -240,8 +240,8 @@ TEST(Scanner, UserBreakIsPolledOnLongTexts) {
     try {
         scan_text(text, tokens, arena, messages, &user_break);
         FAIL() << "the break was not noticed";
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.number, platform::error_user_break);
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number, base::error_user_break);
     }
     user_break = false;
     EXPECT_TRUE(scan_text(text, tokens, arena, messages, &user_break));

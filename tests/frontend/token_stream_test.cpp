@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/error.hpp"
 #include "frontend/parser_core.hpp"
 #include "frontend/token_stream.hpp"
-#include "platform/error.hpp"
 #include "tests/frontend/parse_fixture.hpp"
 
 using namespace parse_fixture;
@@ -147,7 +147,7 @@ TEST(StreamedParse, LongTextsGiveTheListsResults) {
 
 TEST(StreamedParse, AScanFaultFailsTheParseWithItsMessage) {
     std::string text = "$topic @p $para @p" + repeated(" $rule @p.", 3000) + " $end_para %";
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     EditMessages messages;
     test_support::MemoryConsole console;
     EXPECT_FALSE(parse_description_text(text, kb, messages, console));
@@ -168,7 +168,7 @@ TEST(StreamedParse, OnlyTheTokensNearTheCursorAreHeld) {
         "$topic @p(!a) $para @p" + repeated(" $rule @p(X) $if @p(X).", count) + " $rule @p(",
     };
     for (const std::string& text : texts) {
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         EditMessages messages;
         test_support::MemoryConsole console;
         kb.clear_description();
@@ -185,15 +185,15 @@ TEST(StreamedParse, OnlyTheTokensNearTheCursorAreHeld) {
 
 TEST(StreamedParse, UserBreakStopsAStreamedParse) {
     std::string text = "$topic @p $para @p" + repeated(" $rule @p.", 5000) + " $end_para";
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     EditMessages messages;
     test_support::MemoryConsole console;
     console.break_flag = true;
     try {
         parse_description_text(text, kb, messages, console, &console.break_flag);
         ADD_FAILURE() << "the parse was not interrupted";
-    } catch (const platform::Error& e) {
-        EXPECT_EQ(e.number, platform::error_user_break);
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number, base::error_user_break);
     }
     console.break_flag = false;
     EXPECT_TRUE(parse_description_text(text, kb, messages, console, &console.break_flag));

@@ -14,7 +14,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Outcome {
     int error = -1;
 };
 
-Outcome run(inference::KnowledgeBase& kb, const std::string& input, const inference::EngineLimits& limits) {
+Outcome run(frontend::KnowledgeBase& kb, const std::string& input, const inference::EngineLimits& limits) {
     test_support::MemoryConsole console;
     std::istringstream lines(input);
     for (std::string line; std::getline(lines, line);)
@@ -53,7 +53,7 @@ Outcome run(inference::KnowledgeBase& kb, const std::string& input, const infere
         search.start();
         while (auto line = search.next_answer())
             out.answers.push_back(*line);
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         out.error = e.number;
     }
     out.output = console.output;
@@ -67,7 +67,7 @@ struct Sources {
     frontend::Arena arenas[2];
 };
 
-bool compile(inference::KnowledgeBase& kb, Sources& sources, int which) {
+bool compile(frontend::KnowledgeBase& kb, Sources& sources, int which) {
     bool description = which == 0;
     frontend::EditMessages messages;
     test_support::MemoryConsole console;
@@ -94,7 +94,7 @@ TEST(CollectorStress, GoldenProgramsRunTheSameWithEverySlotCollection) {
         Sources sources;
         sources.texts[0] = read_file(say);
         sources.texts[1] = read_file(entry.path());
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         if (!compile(kb, sources, 0) || !compile(kb, sources, 1))
             continue;
         Outcome plain = run(kb, input, {});
@@ -134,7 +134,7 @@ $rule @loop(N, Acc, R) $if
 $end_para
 )";
     sources.texts[1] = "@count(3000, S), @loop(30000, 0, R).\n";
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     ASSERT_TRUE(compile(kb, sources, 0));
     ASSERT_TRUE(compile(kb, sources, 1));
     const std::vector<std::string> expected = {"S->4501500, R->450015000"};

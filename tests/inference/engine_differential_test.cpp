@@ -12,7 +12,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "prover_outcomes.hpp"
 #include "reference_engine.hpp"
 
@@ -168,7 +168,7 @@ using test_support::Outcome;
 
 constexpr std::size_t max_answers = 40;
 
-Outcome run_engine(inference::KnowledgeBase& kb) {
+Outcome run_engine(frontend::KnowledgeBase& kb) {
     // Unreachable slots are cleared every few variables, so a variable that
     // the collector wrongly takes for unreachable changes the results.
     inference::EngineLimits limits;
@@ -177,7 +177,7 @@ Outcome run_engine(inference::KnowledgeBase& kb) {
     return test_support::run_engine(kb, max_answers, limits);
 }
 
-Outcome run_reference(inference::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
+Outcome run_reference(frontend::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
 
 TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
     int compared = 0;
@@ -186,7 +186,7 @@ TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
         ProgramWriter writer(seed);
         std::string description = writer.description();
         std::string question = writer.question();
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         std::string log;  // what the parser wrote: not compared
         if (!test_support::compile(description, true, kb, log) || !test_support::compile(question, false, kb, log))
             continue;

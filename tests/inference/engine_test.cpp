@@ -9,9 +9,8 @@
 #include "frontend/edit_messages.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "inference/line_input.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace {
 
@@ -24,7 +23,7 @@ struct Outcome {
     std::string count;
 };
 
-Outcome search(inference::KnowledgeBase& kb, test_support::MemoryConsole& console, inference::EngineLimits limits = {}) {
+Outcome search(frontend::KnowledgeBase& kb, test_support::MemoryConsole& console, inference::EngineLimits limits = {}) {
     Outcome run;
     EditMessages messages;
     inference::Search s(kb, console, messages, limits);
@@ -33,14 +32,14 @@ Outcome search(inference::KnowledgeBase& kb, test_support::MemoryConsole& consol
         while (auto line = s.next_answer())
             run.answers.push_back(*line);
         run.count = s.count_text();
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         run.error = e.number;
     }
     run.output = console.output;
     return run;
 }
 
-void compile(inference::KnowledgeBase& kb, std::string_view description, std::string_view question) {
+void compile(frontend::KnowledgeBase& kb, std::string_view description, std::string_view question) {
     EditMessages messages;
     test_support::MemoryConsole console;
     for (int pass = 0; pass < 2; ++pass) {
@@ -56,11 +55,11 @@ void compile(inference::KnowledgeBase& kb, std::string_view description, std::st
 
 TEST(Engine, ClaimWithoutTopicWritesTheThreeLinesAndAbandons) {
     test_support::TreeBuilder b;
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     kb.set_question(b.goals({b.claim("missing", {b.var("X"), b.name("f", {b.number("12", Sign::minus)})})}));
     test_support::MemoryConsole console;
     Outcome run = search(kb, console);
-    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.error, base::error_abandoned);
     EXPECT_EQ(run.output,
               "!!! [resolve_claim] undefined <ident>: \n"
               "!!! IDENT=missing\n"
@@ -69,7 +68,7 @@ TEST(Engine, ClaimWithoutTopicWritesTheThreeLinesAndAbandons) {
 
 TEST(Engine, ObjectsWithIncompatibleLogosAbandonTheSearch) {
     test_support::TreeBuilder b;
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     const Logo* numbers = b.index({Spec{SpecKind::number}});
     const Logo* names = b.index({Spec{SpecKind::name}});
     const Logo* names_twice = b.index({Spec{SpecKind::name}, Spec{SpecKind::name}});
@@ -88,7 +87,7 @@ TEST(Engine, ObjectsWithIncompatibleLogosAbandonTheSearch) {
     kb.set_question(b.goals({unify(numbers, b.number("5"), names, b.var("Y"))}));
     test_support::MemoryConsole console;
     Outcome run = search(kb, console);
-    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.error, base::error_abandoned);
     EXPECT_EQ(run.output,
               "!!! [unify_objects] <object>s have different <index>s:\n"
               "!!! OBJECT1={$number}:5\n"
@@ -97,20 +96,20 @@ TEST(Engine, ObjectsWithIncompatibleLogosAbandonTheSearch) {
 
 TEST(Engine, InvalidKeyArgumentsAbandon) {
     test_support::TreeBuilder b;
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     Goal key{GoalKind::numeric};
     key.op = Opcode::key;
     key.objects = b.objects({b.var("K")});  // {$term}, not the key logo
     kb.set_question(b.goals({key}));
     test_support::MemoryConsole console;
     Outcome run = search(kb, console);
-    EXPECT_EQ(run.error, platform::error_abandoned);
+    EXPECT_EQ(run.error, base::error_abandoned);
     EXPECT_EQ(run.output, "!!! [xeq_key] invalid arguments!\n!!! OBJECTL=[var(~V0)]\n");
 }
 
 TEST(Engine, EmptyQuestionAnswersYesOnceAndZapNever) {
     test_support::TreeBuilder b;
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     kb.set_question({});
     test_support::MemoryConsole console;
     Outcome yes = search(kb, console);
@@ -130,16 +129,16 @@ TEST(Engine, CountTexts) {
 }
 
 TEST(Engine, SearchStartsWithTraceOffAndPauseOn) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb, "", "$trace, $no_pause.");
     test_support::MemoryConsole console;
     search(kb, console);
-    EXPECT_TRUE(kb.test_flag(inference::Flag::show_trace));
-    EXPECT_FALSE(kb.test_flag(inference::Flag::pause_after_answers));
+    EXPECT_TRUE(kb.test_flag(frontend::Flag::show_trace));
+    EXPECT_FALSE(kb.test_flag(frontend::Flag::pause_after_answers));
     compile(kb, "", "$yes.");
     search(kb, console);
-    EXPECT_FALSE(kb.test_flag(inference::Flag::show_trace));
-    EXPECT_TRUE(kb.test_flag(inference::Flag::pause_after_answers));
+    EXPECT_FALSE(kb.test_flag(frontend::Flag::show_trace));
+    EXPECT_TRUE(kb.test_flag(frontend::Flag::pause_after_answers));
 }
 
 // A console that presses Ctrl+C after some output.
@@ -156,11 +155,11 @@ private:
 };
 
 TEST(Engine, UserBreakEndsAnEndlessRepeat) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb, "", "$repeat ( $put({$quote}: \"x\") ) $until ( $zap ).");
     BreakingConsole console;
     Outcome run = search(kb, console);
-    EXPECT_EQ(run.error, platform::error_user_break);
+    EXPECT_EQ(run.error, base::error_user_break);
     EXPECT_EQ(run.output.size(), 1000u);
 }
 
@@ -171,7 +170,7 @@ const char* const countdown =
     "$end_para\n";
 
 TEST(Engine, MillionStepCountDownRunsInAHandfulOfFrames) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb, countdown, "@count(1000000).");
     inference::EngineLimits limits;
     limits.max_frames = 16;
@@ -183,7 +182,7 @@ TEST(Engine, MillionStepCountDownRunsInAHandfulOfFrames) {
 }
 
 TEST(Engine, RecursionPastTheLimitIsAStackOverflow) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb,
             "$topic @deep({$number})\n$para @deep\n"
             "$rule @deep(N) $if $add(N, 1, M), @deep(M), $yes.\n$end_para\n",
@@ -191,11 +190,11 @@ TEST(Engine, RecursionPastTheLimitIsAStackOverflow) {
     inference::EngineLimits limits;
     limits.max_frames = 10000;
     test_support::MemoryConsole console;
-    EXPECT_EQ(search(kb, console, limits).error, platform::error_stack_overflow);
+    EXPECT_EQ(search(kb, console, limits).error, base::error_stack_overflow);
 }
 
 TEST(Engine, LongListsAreBuiltCopiedComparedAndPrintedWithoutRecursion) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb,
             "$map !list -> *{$number}\n"
             "$topic @range({$number}, !list)\n"
@@ -216,7 +215,7 @@ TEST(Engine, LongListsAreBuiltCopiedComparedAndPrintedWithoutRecursion) {
 }
 
 TEST(Engine, PutOfAnUnboundVariableUsesItsFreshName) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb, "$topic @r({$term})\n$para @r\n$rule @r(f(A, B)) $if $put({$term}: B).\n$end_para\n",
             "@r(X), @r(Y), $nl.");
     test_support::MemoryConsole console;
@@ -228,54 +227,13 @@ TEST(Engine, PutOfAnUnboundVariableUsesItsFreshName) {
 }
 
 TEST(Engine, FreshNamesPastNineAreWrittenLeastSignificantFirst) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     compile(kb, "$topic @r({$term})\n$para @r\n$rule @r(f(A, B, C, D, E, F, G, H, I, J, K)).\n$end_para\n",
             "@r(X).");
     test_support::MemoryConsole console;
     Outcome run = search(kb, console);
     EXPECT_EQ(run.answers,
               std::vector<std::string>{"X->f(~V1,~V2,~V3,~V4,~V5,~V6,~V7,~V8,~V9,~V01,~V11)"});
-}
-
-}  // namespace
-
-namespace {
-
-// A console that records the cursor moves of the line input.
-class CursorConsole : public test_support::MemoryConsole {
-public:
-    std::string cells = std::string(10, '.');
-    int column = 0;
-    void write(std::string_view text) override {
-        MemoryConsole::write(text);
-        for (char c : text)
-            cells[static_cast<std::size_t>(column++)] = c;
-    }
-    void newline() override {
-        MemoryConsole::newline();
-        column = 0;
-    }
-    frontend::CursorPos cursor() override { return {0, column}; }
-    void set_cursor(frontend::CursorPos pos) override { column = pos.column; }
-};
-
-frontend::Key key(std::uint8_t code, std::uint8_t scan = 0) { return frontend::Key{code, scan}; }
-
-TEST(LineInput, EchoesKeysAndHonoursBackspace) {
-    CursorConsole console;
-    console.keys = {key(8), key('a'), key('b'), key(8), key('c'), key(13), key('z')};
-    EXPECT_EQ(inference::read_line_by_keys(console), "ac");
-    // Backspace blanked the cell at the cursor and the b before it; c took the b's place.
-    EXPECT_EQ(console.cells.substr(0, 4), "ac .");
-    EXPECT_EQ(console.output.back(), '\n');
-    EXPECT_EQ(console.keys.size(), 1u);            // the z is left for the next read
-}
-
-TEST(LineInput, AnExtendedKeyEndsTheLineAndIsDropped) {
-    CursorConsole console;
-    console.keys = {key('1'), key('2'), key(0, 72), key('x')};
-    EXPECT_EQ(inference::read_line_by_keys(console), "12");
-    EXPECT_EQ(console.keys.size(), 1u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "prover_outcomes.hpp"
 #include "reference_engine.hpp"
 
@@ -25,8 +25,8 @@ using test_support::compile;
 
 constexpr std::size_t max_answers = 20;
 
-Outcome run_engine(inference::KnowledgeBase& kb) { return test_support::run_engine(kb, max_answers); }
-Outcome run_reference(inference::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
+Outcome run_engine(frontend::KnowledgeBase& kb) { return test_support::run_engine(kb, max_answers); }
+Outcome run_reference(frontend::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
 
 struct Case {
     const char* name;
@@ -71,7 +71,7 @@ const Case cases[] = {
 
 TEST(HeadShapes, FreshApplicationsGiveTheReferenceResults) {
     for (const Case& c : cases) {
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         std::string log;
         ASSERT_TRUE(compile(std::string(terms) + c.description, true, kb, log)) << c.name << "\n" << log;
         // Questions separated by ". " run one by one.

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "base/error.hpp"
 #include "digit_list_reference.hpp"
 #include "inference/number.hpp"
-#include "platform/error.hpp"
 
 namespace {
 
@@ -256,13 +256,13 @@ TEST(NumberHuge, UserBreakEndsLongProductsAndQuotients) {
     auto raised = [](auto&& operation) {
         try {
             operation();
-        } catch (const platform::Error& e) {
+        } catch (const base::Error& e) {
             return e.number;
         }
         return -1;
     };
-    EXPECT_EQ(raised([&] { inference::multiply(x, y, &user_break); }), int(platform::error_user_break));
-    EXPECT_EQ(raised([&] { inference::divide(x, y, &user_break); }), int(platform::error_user_break));
+    EXPECT_EQ(raised([&] { inference::multiply(x, y, &user_break); }), int(base::error_user_break));
+    EXPECT_EQ(raised([&] { inference::divide(x, y, &user_break); }), int(base::error_user_break));
     user_break = false;
     inference::Division d = inference::divide(inference::multiply(x, y, &user_break), y, &user_break);
     EXPECT_TRUE(inference::identical(d.quotient, x));

@@ -64,8 +64,8 @@ const Case cases[] = {
     {"$add(X, 1, 2).",
      {},
      "!!! [xeq_add] invalid arguments!\n!!! OBJECTL=[var(~V0),number(1),number(2)]\n",
-     platform::error_abandoned},
-    {"$lt(3, X).", {}, "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(3),var(~V0)]\n", platform::error_abandoned},
+     base::error_abandoned},
+    {"$lt(3, X).", {}, "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(3),var(~V0)]\n", base::error_abandoned},
     // A numeric condition keeps its binding when it holds and leaves none
     // behind when it fails part way.
     {"{ $add(1, 2, X) -> $put({$number}: X) ; $put({$quote}: \"else\") }.", {"X->3"}, "3"},
@@ -89,7 +89,7 @@ std::string describe(const std::vector<std::string>& answers, const std::string&
 
 TEST(NumericGoalCases, GiveTheExpectedAnswersAndTheReferenceOnes) {
     for (const Case& c : cases) {
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         std::string log;
         ASSERT_TRUE(test_support::compile(c.question, false, kb, log)) << c.question << "\n" << log;
         test_support::Outcome engine = test_support::run_engine(kb, 10);

@@ -62,7 +62,7 @@ TEST(NumericGoals, AgreeWithTheDigitListRules) {
         }
         question << ".";
 
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         frontend::EditMessages messages;
         test_support::MemoryConsole console;
         frontend::TokenList tokens;

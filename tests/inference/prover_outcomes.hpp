@@ -11,7 +11,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "reference_engine.hpp"
 
 namespace test_support {
@@ -24,7 +24,7 @@ struct Outcome {
 
 // Scans and parses a description or question into kb; what the parser wrote
 // is added to `log`.
-inline bool compile(const std::string& text, bool description, inference::KnowledgeBase& kb, std::string& log) {
+inline bool compile(const std::string& text, bool description, frontend::KnowledgeBase& kb, std::string& log) {
     frontend::EditMessages messages;
     MemoryConsole console;
     frontend::TokenList tokens;
@@ -36,7 +36,7 @@ inline bool compile(const std::string& text, bool description, inference::Knowle
     return ok;
 }
 
-inline Outcome run_engine(inference::KnowledgeBase& kb, std::size_t max_answers,
+inline Outcome run_engine(frontend::KnowledgeBase& kb, std::size_t max_answers,
                           inference::EngineLimits limits = {}) {
     Outcome out;
     frontend::EditMessages messages;
@@ -50,20 +50,20 @@ inline Outcome run_engine(inference::KnowledgeBase& kb, std::size_t max_answers,
                 break;
             out.answers.push_back(*line);
         }
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         out.error = e.number;
     }
     out.output = console.output;
     return out;
 }
 
-inline Outcome run_reference(inference::KnowledgeBase& kb, std::size_t max_answers) {
+inline Outcome run_reference(frontend::KnowledgeBase& kb, std::size_t max_answers) {
     Outcome out;
     MemoryConsole console;
     reference::ReferenceEngine engine(kb, console);
     try {
         out.answers = engine.run(max_answers);
-    } catch (const platform::Error& e) {
+    } catch (const base::Error& e) {
         out.error = e.number;
     }
     out.output = console.output;

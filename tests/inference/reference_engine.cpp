@@ -1,9 +1,9 @@
 #include "reference_engine.hpp"
 
+#include "base/error.hpp"
 #include "digit_list_reference.hpp"
-#include "platform/error.hpp"
-#include "presentation/canonical_printer.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/canonical_printer.hpp"
+#include "printers/trace_writer.hpp"
 
 namespace reference {
 
@@ -24,12 +24,12 @@ void ReferenceEngine::line(const std::string& text) {
     m_console.newline();
 }
 
-void ReferenceEngine::abandon() { platform::raise(platform::error_abandoned); }
+void ReferenceEngine::abandon() { base::raise(base::error_abandoned); }
 
 std::vector<std::string> ReferenceEngine::run(std::size_t max_answers) {
-    m_kb.clear_flag(inference::Flag::show_trace);
-    m_kb.clear_flag(inference::Flag::pause_after_answers);
-    m_kb.set_flag(inference::Flag::pause_after_answers);
+    m_kb.clear_flag(frontend::Flag::show_trace);
+    m_kb.clear_flag(frontend::Flag::pause_after_answers);
+    m_kb.set_flag(frontend::Flag::pause_after_answers);
     m_console.show_search_cue(true);
     const GoalList* question = m_kb.question();
     std::vector<std::string> answers;
@@ -68,7 +68,7 @@ std::vector<std::string> ReferenceEngine::run(std::size_t max_answers) {
                 out->args = {args, v->args.size()};
                 return out;
             };
-            presentation::print_value(text, *rename_free(substitute(&var, s.bindings)));
+            printers::print_value(text, *rename_free(substitute(&var, s.bindings)));
         }
         answers.push_back(text);
         return answers.size() >= max_answers;
@@ -84,7 +84,7 @@ bool ReferenceEngine::solve(GoalList goals, std::size_t from, const State& s, co
 
 bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k) {
     if (m_console.user_break().load())
-        platform::raise(platform::error_user_break);
+        base::raise(base::error_user_break);
     switch (g.kind) {
     case GoalKind::claim:
         return resolve_claim(g.claim.verb, g.claim.args, s, k);
@@ -99,7 +99,7 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
     case GoalKind::repeat_until:
         for (;;) {
             if (m_console.user_break().load())
-                platform::raise(platform::error_user_break);
+                base::raise(base::error_user_break);
             std::optional<State> got;
             for (GoalList body : g.lists) {
                 bool stop = solve(body, 0, s, [&](const State& s1) {
@@ -147,15 +147,15 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
     case GoalKind::zap:
         return false;
     case GoalKind::get:
-        platform::raise(9999);
+        base::raise(9999);
     case GoalKind::put: {
         Object o = substitute(g.objects[0], s.bindings);
         std::string text;
         if (g.mode == IndexMode::indexes) {
-            presentation::write_logo(text, *o.logo);
-            presentation::write_punct(text, Punct::colon_);
+            printers::write_logo(text, *o.logo);
+            printers::write_punct(text, Punct::colon_);
         }
-        presentation::write_value(text, *o.value);
+        printers::write_value(text, *o.value);
         m_console.write(text);
         return k(s);
     }
@@ -184,17 +184,17 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         return b && k(State{s.counter, *b});
     }
     case GoalKind::trace:
-        m_kb.set_flag(inference::Flag::show_trace);
+        m_kb.set_flag(frontend::Flag::show_trace);
         return k(s);
     case GoalKind::no_trace:
-        m_kb.clear_flag(inference::Flag::show_trace);
+        m_kb.clear_flag(frontend::Flag::show_trace);
         return k(s);
     case GoalKind::pause:
-        m_kb.set_flag(inference::Flag::pause_after_answers);
+        m_kb.set_flag(frontend::Flag::pause_after_answers);
         m_console.show_search_cue(true);
         return k(s);
     case GoalKind::no_pause:
-        m_kb.clear_flag(inference::Flag::pause_after_answers);
+        m_kb.clear_flag(frontend::Flag::pause_after_answers);
         m_console.show_search_cue(false);
         return k(s);
     case GoalKind::non: {
@@ -210,7 +210,7 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
 }
 
 bool ReferenceEngine::resolve_claim(std::string_view verb, ObjectList objects, const State& s, const Next& k) {
-    const inference::TopicEntry* topic = m_kb.find_topic(verb);
+    const frontend::TopicEntry* topic = m_kb.find_topic(verb);
     if (!topic) {
         line("!!! [resolve_claim] undefined <ident>: ");
         line("!!! IDENT=" + std::string(verb));
@@ -219,13 +219,13 @@ bool ReferenceEngine::resolve_claim(std::string_view verb, ObjectList objects, c
     }
     if (topic->paragraph.kind == ParagraphKind::nil_paragraph) {
         std::string text = "Reference to nil <paragraph>: ";
-        presentation::write_claim(text, verb, objects);
+        printers::write_claim(text, verb, objects);
         line(text);
         line("<query> abandoned.");
         abandon();
     }
     if (topic->paragraph.kind == ParagraphKind::filename)
-        platform::raise(9998);
+        base::raise(9998);
     for (const Rule& rule : topic->paragraph.rules) {
         if (rule.head.verb != verb)
             continue;
@@ -236,17 +236,17 @@ bool ReferenceEngine::resolve_claim(std::string_view verb, ObjectList objects, c
         if (!b)
             continue;
         GoalList body = rename_goals(rule.body, counter);
-        if (m_kb.test_flag(inference::Flag::show_trace)) {
+        if (m_kb.test_flag(frontend::Flag::show_trace)) {
             std::string call = "call>";
-            presentation::write_claim(call, verb, substitute(objects, s.bindings));
+            printers::write_claim(call, verb, substitute(objects, s.bindings));
             line(call);
             std::string text = "rule>";
-            presentation::write_claim(text, verb, substitute(head, *b));
-            presentation::write_keyword(text, Keyword::if_);
+            printers::write_claim(text, verb, substitute(head, *b));
+            printers::write_keyword(text, Keyword::if_);
             std::vector<Goal> goals;
             for (const Goal& g : body)
                 goals.push_back(substitute(g, *b));
-            presentation::write_goal_list(text, goals);
+            printers::write_goal_list(text, goals);
             line(text);
         }
         if (solve(body, 0, State{counter, *b}, k))
@@ -261,7 +261,7 @@ bool ReferenceEngine::numeric(const Goal& g, const State& s, const Next& k) {
     auto invalid = [&]() {
         if (g.op == Opcode::sub) {
             std::string text = "[xeq_sub] invalid arguments: ";
-            presentation::write_goal(text, g);
+            printers::write_goal(text, g);
             line(text);
         } else {
             line(std::string("!!! [xeq_") + names[static_cast<int>(g.op)] + "] invalid arguments!");
@@ -270,7 +270,7 @@ bool ReferenceEngine::numeric(const Goal& g, const State& s, const Next& k) {
         abandon();
     };
     if (g.op == Opcode::key)
-        platform::raise(9997);
+        base::raise(9997);
     if (g.objects.size() != counts[static_cast<int>(g.op)])
         invalid();
     ObjectList os = substitute(g.objects, s.bindings);
@@ -333,9 +333,9 @@ std::optional<Bindings> ReferenceEngine::unify_objects(const Object& a, const Ob
     if (!logos_equal(*a.logo, *b.logo)) {
         auto text = [&](const Object& o) {
             std::string t;
-            presentation::write_logo(t, *o.logo);
-            presentation::write_punct(t, Punct::colon_);
-            presentation::write_value(t, *substitute(o.value, bs));
+            printers::write_logo(t, *o.logo);
+            printers::write_punct(t, Punct::colon_);
+            printers::write_value(t, *substitute(o.value, bs));
             return t;
         };
         line("!!! [unify_objects] <object>s have different <index>s:");

@@ -14,8 +14,8 @@
 
 #include "frontend/arena.hpp"
 #include "frontend/console.hpp"
+#include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
-#include "inference/knowledge_base.hpp"
 
 namespace reference {
 
@@ -35,10 +35,10 @@ struct State {
 
 class ReferenceEngine {
 public:
-    ReferenceEngine(inference::KnowledgeBase& kb, Console& console) : m_kb(kb), m_console(console) {}
+    ReferenceEngine(frontend::KnowledgeBase& kb, Console& console) : m_kb(kb), m_console(console) {}
 
     // Runs the stored question as the search does and returns the answer
-    // lines; stops after `max_answers`. Raises platform::Error as the engine.
+    // lines; stops after `max_answers`. Raises base::Error as the engine.
     std::vector<std::string> run(std::size_t max_answers);
 
 private:
@@ -73,7 +73,7 @@ private:
     void line(const std::string& text);
     [[noreturn]] void abandon();
 
-    inference::KnowledgeBase& m_kb;
+    frontend::KnowledgeBase& m_kb;
     Console& m_console;
     Arena m_arena;
     std::vector<std::pair<std::string, std::string>> m_table;  // renamed variables

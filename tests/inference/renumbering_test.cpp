@@ -51,7 +51,7 @@ const Case cases[] = {
      "( @p(Q), $zap ; @big(f(1, 2, 3, 4)), $zap ; @p(Q), @show(Q) )."},
 };
 
-void expect_reference_results(const Case& c, const std::string& question, inference::KnowledgeBase& kb,
+void expect_reference_results(const Case& c, const std::string& question, frontend::KnowledgeBase& kb,
                               const inference::EngineLimits& limits, const char* pace) {
     Outcome engine = test_support::run_engine(kb, max_answers, limits);
     Outcome reference = test_support::run_reference(kb, max_answers);
@@ -66,7 +66,7 @@ TEST(Renumbering, VariablesWhoseNumbersComeBackGiveTheReferenceResults) {
     collected.collection_step = 2;
     collected.clear_each_slot = true;
     for (const Case& c : cases) {
-        inference::KnowledgeBase kb;
+        frontend::KnowledgeBase kb;
         std::string log;
         ASSERT_TRUE(compile(std::string(topics) + c.description, true, kb, log)) << c.name << "\n" << log;
         // Questions separated by ". " run one by one.

@@ -95,7 +95,7 @@ std::string with_argument(const char* shape, const char* arg) {
     return out;
 }
 
-Outcome run_question(inference::KnowledgeBase& kb, const std::string& question, bool engine) {
+Outcome run_question(frontend::KnowledgeBase& kb, const std::string& question, bool engine) {
     std::string log;
     kb.clear_question();
     EXPECT_TRUE(compile(question, false, kb, log)) << question << "\n" << log;
@@ -103,7 +103,7 @@ Outcome run_question(inference::KnowledgeBase& kb, const std::string& question, 
 }
 
 TEST(RuleIndex, EveryKindOfFirstArgumentGetsTheRulesOfTheReference) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     std::string log;
     ASSERT_TRUE(compile(description, true, kb, log)) << log;
     for (const char* shape : shapes) {
@@ -142,7 +142,7 @@ TEST(RuleIndex, MatchingRulesComeInParagraphOrder) {
         {"^59^", "[any1,scan59,scan59b,any3]"},
         {"59", "[any1,small59,any3]"},
     };
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     std::string log;
     ASSERT_TRUE(compile(description, true, kb, log)) << log;
     for (const Expected& c : cases) {
@@ -163,7 +163,7 @@ TEST(RuleIndex, ParagraphsTooLargeToIndexAreWalked) {
             text += "$rule @p(X, v" + std::to_string(i) + ") $if $lt(" + std::to_string(i) + ", 10).\n";
     }
     text += "$end_para\n";
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     std::string log;
     ASSERT_TRUE(compile(text, true, kb, log)) << log;
     for (const char* arg : {"k3", "k100", "z", "Q", "5"}) {
@@ -179,8 +179,8 @@ TEST(RuleIndex, ParagraphsTooLargeToIndexAreWalked) {
 // (the question is read against a second declaration of the topic): every
 // rule is tried, whatever the values, and the first head reports the logos.
 TEST(RuleIndex, CallsWithOtherLogosTryEveryRule) {
-    inference::KnowledgeBase kb;
-    inference::KnowledgeBase other;
+    frontend::KnowledgeBase kb;
+    frontend::KnowledgeBase other;
     std::string log;
     ASSERT_TRUE(compile("$topic @p({$term}, {$term})\n$para @p\n$rule @p(a, a1).\n$rule @p(b, b1).\n"
                         "$rule @p(X, any1).\n$end_para\n",

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "base/error.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
 
 namespace platform {
@@ -25,8 +25,8 @@ struct ComponentBench {
         try {
             call();
             return true;
-        } catch (const Error& error) {
-            if (error.number != error_end_of_input)
+        } catch (const base::Error& error) {
+            if (error.number != base::error_end_of_input)
                 throw;
             return false;
         }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 
 namespace platform {
 namespace {
@@ -76,10 +76,10 @@ TEST_F(ErrorMessagesTest, ProgramDirectoryComesBeforeTheCurrentOne) {
 // The shipped file has a message for every number the program raises.
 TEST(ShippedErrorFile, CoversEveryErrorNumber) {
     std::string path = std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR";
-    const int numbers[] = {error_abandoned,   error_stack_overflow, error_integer_overflow,
-                           error_user_break,  error_out_of_memory,  error_file_open,
-                           error_file_read,   error_file_write,     error_end_of_input,
-                           error_colour_syntax, error_colour_window};
+    const int numbers[] = {base::error_abandoned,   base::error_stack_overflow, base::error_integer_overflow,
+                           base::error_user_break,  base::error_out_of_memory,  base::error_file_open,
+                           base::error_file_read,   base::error_file_write,     base::error_end_of_input,
+                           base::error_colour_syntax, base::error_colour_window};
     for (int n : numbers) {
         auto text = lookup_error_message(path, n);
         ASSERT_TRUE(text) << n;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/error.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
 
 using namespace platform;
@@ -43,6 +43,6 @@ TEST(Desktop, ReadKeyPresentsTheScreenWithTheCursor) {
     EXPECT_EQ(backend.screen().row_text(0), "hello");
     EXPECT_TRUE(backend.screen().cursor_visible);
     EXPECT_EQ(backend.screen().cursor, (Point{0, 5}));
-    EXPECT_THROW(desktop.read_key(CursorMode::hidden), Error);
+    EXPECT_THROW(desktop.read_key(CursorMode::hidden), base::Error);
     EXPECT_FALSE(backend.screen().cursor_visible);
 }

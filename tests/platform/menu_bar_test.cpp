@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/menu_bar.hpp"
 
@@ -26,7 +26,7 @@ std::vector<MenuChoice> choices_of(const std::string& script) {
             made.push_back({entry, sub});
             return !(entry == 2 && sub == 0);
         });
-    } catch (const Error& e) {
+    } catch (const base::Error& e) {
         ADD_FAILURE() << "error " << e.number << " after " << made.size() << " choices";
     }
     EXPECT_EQ(backend.keys_left(), 0u);

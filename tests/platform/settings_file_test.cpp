@@ -2,8 +2,8 @@
 
 #include <stdlib.h>
 
+#include "base/text_file.hpp"
 #include "platform/settings_file.hpp"
-#include "platform/text_file.hpp"
 
 using namespace platform;
 
@@ -102,7 +102,7 @@ TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
     EXPECT_EQ(*second.settings, edited());
     EXPECT_EQ(second.path, b + "/CONFIG.VRK");
     // A bad file in the first place is not passed over.
-    ASSERT_TRUE(write_file_atomic(a + "/CONFIG.VRK", "not a settings file"));
+    ASSERT_TRUE(base::write_file_atomic(a + "/CONFIG.VRK", "not a settings file"));
     SettingsRead first = read_settings({a, b});
     EXPECT_FALSE(first.settings);
     EXPECT_EQ(first.problem, SettingsProblem::wrong_signature);

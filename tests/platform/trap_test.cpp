@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/trap.hpp"
 
@@ -12,9 +12,9 @@ TEST(Trap, ReturnsTheErrorNumberRaisedInside) {
     UserBreak brk;
     Trap trap(brk);
     EXPECT_EQ(trap.run([] {}), std::nullopt);
-    EXPECT_EQ(trap.run([] { platform::raise(error_stack_overflow); }), error_stack_overflow);
-    EXPECT_EQ(trap.run([] { platform::raise(error_abandoned); }), error_abandoned);
-    EXPECT_EQ(trap.run([] { throw std::bad_alloc(); }), error_out_of_memory);
+    EXPECT_EQ(trap.run([] { base::raise(base::error_stack_overflow); }), base::error_stack_overflow);
+    EXPECT_EQ(trap.run([] { base::raise(base::error_abandoned); }), base::error_abandoned);
+    EXPECT_EQ(trap.run([] { throw std::bad_alloc(); }), base::error_out_of_memory);
 }
 
 TEST(Trap, ClearsTheBreakOnEntryAndGuardsTheBody) {
@@ -46,7 +46,7 @@ TEST(Trap, PolledBreakEndsTheBodyAndFlushesInput) {
             poll_user_break(brk);
         }
     });
-    EXPECT_EQ(result, error_user_break);
+    EXPECT_EQ(result, base::error_user_break);
     EXPECT_EQ(steps, 100);
     EXPECT_FALSE(brk.pending());
     EXPECT_EQ(flushes, 1);
@@ -60,9 +60,9 @@ TEST(Trap, BreakWhileWaitingForAKey) {
     EXPECT_EQ(backend.read_key(brk), char_key('a'));
     // Guarded: the break ends the operation.
     Trap trap(brk);
-    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), error_user_break);
+    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), base::error_user_break);
     EXPECT_EQ(backend.read_key(brk), char_key('b'));
-    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), error_end_of_input);
+    EXPECT_EQ(trap.run([&] { backend.read_key(brk); }), base::error_end_of_input);
 }
 
 TEST(Trap, CatchErrorsLeavesTheBreakAlone) {
@@ -72,8 +72,8 @@ TEST(Trap, CatchErrorsLeavesTheBreakAlone) {
     std::optional<Key> key;
     EXPECT_EQ(Trap::catch_errors([&] { key = backend.read_key(brk); }), std::nullopt);
     EXPECT_EQ(key, char_key('a'));
-    EXPECT_EQ(Trap::catch_errors([] { platform::raise(error_file_read); }), error_file_read);
-    EXPECT_EQ(Trap::catch_errors([] { throw std::bad_alloc(); }), error_out_of_memory);
+    EXPECT_EQ(Trap::catch_errors([] { base::raise(base::error_file_read); }), base::error_file_read);
+    EXPECT_EQ(Trap::catch_errors([] { throw std::bad_alloc(); }), base::error_out_of_memory);
     brk.request();
     EXPECT_EQ(Trap::catch_errors([] {}), std::nullopt);
     EXPECT_TRUE(brk.pending());

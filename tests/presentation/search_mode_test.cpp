@@ -8,10 +8,11 @@
 
 #include <deque>
 
+#include "base/error.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
-#include "shell/text_pipelines.hpp"
 #include "tests/support/events_window.hpp"
 #include "tests/support/memory_console.hpp"
 
@@ -34,7 +35,7 @@ public:
             return line;
         }
         if (m_fail_with)
-            platform::raise(*m_fail_with);
+            base::raise(*m_fail_with);
         if (!m_endless)
             return std::nullopt;
         // A long proof: Ctrl+C arrives after a while (the signal handler's
@@ -60,13 +61,15 @@ protected:
         services.open_window(WindowId::vrk_w, "", 0, 0, 24, 80);
         services.open_window(WindowId::msg_w, "Events", 16, 0, 8, 40);
         test_support::MemoryConsole console;
-        shell::TextPipelines pipelines(kb, messages);
-        ASSERT_TRUE(pipelines.run_description("$map !p -> {a; b; c}\n$topic @q(!p)\n$para @q\n$rule @q(a).\n"
-                                              "$rule @q(b).\n$rule @q(c).\n$end_para\n",
-                                              console))
-            << console.output;
-        ASSERT_TRUE(pipelines.run_question("@q(X).", console)) << console.output;
-        m_pipelines_output = console.output;
+        frontend::TokenList tokens;
+        frontend::Arena arena;
+        ASSERT_TRUE(frontend::scan_text("$map !p -> {a; b; c}\n$topic @q(!p)\n$para @q\n$rule @q(a).\n"
+                                        "$rule @q(b).\n$rule @q(c).\n$end_para\n",
+                                        tokens, arena, messages));
+        ASSERT_TRUE(frontend::parse_description(tokens, kb, messages, console)) << console.output;
+        tokens.clear();
+        ASSERT_TRUE(frontend::scan_text("@q(X).", tokens, arena, messages));
+        ASSERT_TRUE(frontend::parse_question(tokens, kb, messages, console)) << console.output;
     }
 
     // Runs the mode with the answers; pausing as the engine sets it at start.
@@ -74,9 +77,9 @@ protected:
                 std::optional<int> fail_with = std::nullopt) {
         mode.start = [=, this]() -> std::unique_ptr<AnswerStream> {
             if (pausing)
-                kb.set_flag(inference::Flag::pause_after_answers);
+                kb.set_flag(frontend::Flag::pause_after_answers);
             else
-                kb.clear_flag(inference::Flag::pause_after_answers);
+                kb.clear_flag(frontend::Flag::pause_after_answers);
             return std::make_unique<ScriptedAnswers>(lines, user_break, endless, fail_with);
         };
         finished = run_search_mode(mode);
@@ -97,11 +100,10 @@ protected:
     platform::Desktop desktop{backend, user_break};
     WindowTable table = WindowTable::built_in();
     WindowServices services{desktop, table};
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     frontend::EditMessages messages;
     SearchMode mode{services, {std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR"}, kb, {}};
     bool finished = false;
-    std::string m_pipelines_output;
 };
 
 TEST(CountText, ByNumber) {
@@ -146,7 +148,7 @@ TEST_F(SearchModeTest, EscAtTheFirstPauseDiscontinues) {
 
 TEST_F(SearchModeTest, PauseMarksTheCellAfterTheAnswerAndWaitsThere) {
     services.open_window(WindowId::search_w, "", 0, 0, 24, 80);
-    kb.set_flag(inference::Flag::pause_after_answers);
+    kb.set_flag(frontend::Flag::pause_after_answers);
     struct Case {
         const char* written;
         const char* key;
@@ -165,7 +167,7 @@ TEST_F(SearchModeTest, PauseMarksTheCellAfterTheAnswerAndWaitsThere) {
         EXPECT_EQ(services.windows().cursor(), c.mark) << c.written;
         EXPECT_EQ(services.windows().attr_at(c.mark), 15) << c.written;
     }
-    kb.clear_flag(inference::Flag::pause_after_answers);
+    kb.clear_flag(frontend::Flag::pause_after_answers);
     EXPECT_TRUE(continue_wanted(services, kb));  // no key read
 }
 
@@ -189,7 +191,7 @@ TEST_F(SearchModeTest, CtrlCInterruptsALongSearch) {
 
 TEST_F(SearchModeTest, AnAbandonedSearchShowsErrorZero) {
     backend.push_script("Space");
-    search({"X->a"}, false, false, platform::error_abandoned);
+    search({"X->a"}, false, false, base::error_abandoned);
     EXPECT_NE(seen_row(9).find(" Search abandoned. "), std::string::npos) << backend.dump_text();
     EXPECT_EQ(events(), (std::vector<std::string>{"<search> mode!", "Interrupt!", "Search abandoned.",
                                                   "<search> not completed.", "exit <search> mode."}));

@@ -7,6 +7,7 @@
 
 #include "platform/desktop.hpp"
 #include "platform/headless_backend.hpp"
+#include "tests/support/memory_console.hpp"
 
 namespace presentation {
 namespace {
@@ -90,6 +91,43 @@ TEST_F(WindowConsoleTest, UserBreakIsTheDesktopsFlag) {
     EXPECT_FALSE(console.user_break().load());
     user_break.request();
     EXPECT_TRUE(console.user_break().load());
+}
+
+// A console that records the cursor moves of the line input.
+class CursorConsole : public test_support::MemoryConsole {
+public:
+    std::string cells = std::string(10, '.');
+    int column = 0;
+    void write(std::string_view text) override {
+        MemoryConsole::write(text);
+        for (char c : text)
+            cells[static_cast<std::size_t>(column++)] = c;
+    }
+    void newline() override {
+        MemoryConsole::newline();
+        column = 0;
+    }
+    frontend::CursorPos cursor() override { return {0, column}; }
+    void set_cursor(frontend::CursorPos pos) override { column = pos.column; }
+};
+
+frontend::Key key(std::uint8_t code, std::uint8_t scan = 0) { return frontend::Key{code, scan}; }
+
+TEST(LineInput, EchoesKeysAndHonoursBackspace) {
+    CursorConsole console;
+    console.keys = {key(8), key('a'), key('b'), key(8), key('c'), key(13), key('z')};
+    EXPECT_EQ(read_line_by_keys(console), "ac");
+    // Backspace blanked the cell at the cursor and the b before it; c took the b's place.
+    EXPECT_EQ(console.cells.substr(0, 4), "ac .");
+    EXPECT_EQ(console.output.back(), '\n');
+    EXPECT_EQ(console.keys.size(), 1u);            // the z is left for the next read
+}
+
+TEST(LineInput, AnExtendedKeyEndsTheLineAndIsDropped) {
+    CursorConsole console;
+    console.keys = {key('1'), key('2'), key(0, 72), key('x')};
+    EXPECT_EQ(read_line_by_keys(console), "12");
+    EXPECT_EQ(console.keys.size(), 1u);
 }
 
 }  // namespace

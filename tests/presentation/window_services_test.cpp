@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "platform/headless_backend.hpp"
 #include "presentation/window_services.hpp"
 
@@ -112,6 +112,6 @@ TEST(WindowServices, MessageBoxShowsTheTextAndMarksTheCursor) {
 
 TEST(WindowServices, MessageBoxRemovesItsWindowWhenInputEnds) {
     Fixture f;
-    EXPECT_THROW(f.services.message_box("no keys", EscMode::esc_enabled), platform::Error);
+    EXPECT_THROW(f.services.message_box("no keys", EscMode::esc_enabled), base::Error);
     EXPECT_FALSE(f.desktop.windows().has_current());
 }

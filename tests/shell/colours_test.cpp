@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
-#include "platform/text_file.hpp"
 
 namespace shell {
 namespace {
@@ -65,11 +65,11 @@ TEST(Colours, ReadingStopsAtTheFirstBadLineKeepingTheEntriesBefore) {
         {"bad syntax on line 3",
          "window_attrs(vrk_w,\"vrk_w\",1,7,0)\nwindow_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(edit_w\n"
          "window_attrs(about_w,\"about_w\",7,18,94)\n",
-         platform::error_colour_syntax, 2},
+         base::error_colour_syntax, 2},
         {"unknown identifier on line 2",
          "window_attrs(msg_w,\"events\",9,30,26)\nwindow_attrs(nosuch_w,\"x\",40,1,1)\n",
-         platform::error_colour_window, 1},
-        {"error on the first line", "garbage\n", platform::error_colour_syntax, 0},
+         base::error_colour_window, 1},
+        {"error on the first line", "garbage\n", base::error_colour_syntax, 0},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +139,7 @@ TEST_F(ColourFiles, SavedColoursComeBack) {
     search.screen_attr = 31;
     table.append(search);
     save_colors(services, {m_errors}, m_path);
-    EXPECT_EQ(platform::read_text_file(m_path), colour_file_text(table));
+    EXPECT_EQ(base::read_text_file(m_path), colour_file_text(table));
 
     WindowTable other = WindowTable::built_in();
     presentation::WindowServices other_services{desktop, other};

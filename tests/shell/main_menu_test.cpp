@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "platform/headless_backend.hpp"
 #include "shell/main_menu.hpp"
 
@@ -81,7 +81,7 @@ TEST(MainMenu, DispatchTable) {
 
 TEST(MainMenu, ActionErrorsAreReportedAndTheMenuGoesOn) {
     Fixture f;
-    f.session.actions.search = [] { platform::raise(platform::error_user_break); };
+    f.session.actions.search = [] { base::raise(base::error_user_break); };
     ASSERT_TRUE(f.backend.push_script("Enter"));  // the message box
     EXPECT_TRUE(main_menu_action(f.session, 5, 0));
     EXPECT_EQ(f.backend.keys_left(), 0u);

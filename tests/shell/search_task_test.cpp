@@ -31,7 +31,7 @@ protected:
         compile(SlotKind::ask, "family.ASK", read_source("examples/family.ASK"));
     }
     static std::string read_source(const std::string& name) {
-        return platform::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/" + name).value_or("");
+        return base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/" + name).value_or("");
     }
     // A row of the search window's interior as last seen, trailing blanks cut.
     std::string line(int r) const {

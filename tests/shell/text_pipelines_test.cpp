@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 #include "tests/support/memory_console.hpp"
 
 namespace shell {
 namespace {
 
 struct Pipelines : ::testing::Test {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     frontend::EditMessages messages;
     TextPipelines pipelines{kb, messages};
     test_support::MemoryConsole console;
@@ -23,7 +23,7 @@ const char* description = "$map !p -> {a; b}\n$topic @q(!p)\n$para @q\n$rule @q(
 TEST_F(Pipelines, DescriptionIsScannedParsedAndPrintedBack) {
     ASSERT_TRUE(pipelines.run_description(description, console));
     std::string printed;
-    presentation::print_description(printed, kb);
+    printers::print_description(printed, kb);
     EXPECT_EQ(console.output, "Scanning...\nParsing...\n\n<description> accepted:\n" + printed);
     EXPECT_EQ(console.events, (std::vector<std::string>{"<description> scanned.", "<description> parsed."}));
     EXPECT_FALSE(messages.peek());
@@ -68,11 +68,11 @@ TEST_F(Pipelines, StoredKnowledgeOutlivesTheTextsAndLaterFailures) {
     EXPECT_FALSE(pipelines.run_question("@q(~", console));
     EXPECT_FALSE(pipelines.run_description("$map ~", console));
     std::string printed;
-    presentation::print_description(printed, kb);
+    printers::print_description(printed, kb);
     EXPECT_NE(printed.find("@q"), std::string::npos) << printed;
     ASSERT_NE(kb.question(), nullptr);
     std::string question;
-    presentation::print_question(question, *kb.question());
+    printers::print_question(question, *kb.question());
     EXPECT_EQ(question, "$if@q(X).\n");
     pipelines.clear_description();
     EXPECT_EQ(kb.question(), nullptr);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/text_file.hpp"
 #include "platform/headless_backend.hpp"
-#include "platform/text_file.hpp"
 #include "shell/colours.hpp"
 #include "shell/workbench.hpp"
 #include "shell/workbench_context.hpp"
@@ -66,10 +66,10 @@ void expect_golden(const platform::Screen& screen, const std::string& name, cons
         text.replace(at, dir.size(), "DIR");
     std::string path = std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name;
     if (std::getenv("VORKEL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::write_file_atomic(path, text));
+        ASSERT_TRUE(base::write_file_atomic(path, text));
         return;
     }
-    EXPECT_EQ(text, platform::read_text_file(path).value_or("<no golden file " + name + ">"));
+    EXPECT_EQ(text, base::read_text_file(path).value_or("<no golden file " + name + ">"));
 }
 
 class UserTasks : public ::testing::Test {
@@ -105,7 +105,7 @@ TEST_F(UserTasks, ColoursChangedSavedAndKeptForTheNextStart) {
         ASSERT_TRUE(shown) << run.last().dump_text();
         EXPECT_NE(run.backend.frames[*shown].dump_text().find("FrameAttr =95"), std::string::npos);
     }
-    auto saved = platform::read_text_file(dir + "/vrk.vga");
+    auto saved = base::read_text_file(dir + "/vrk.vga");
     ASSERT_TRUE(saved);
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < saved->size();) {
@@ -129,7 +129,7 @@ TEST_F(UserTasks, ColoursChangedSavedAndKeptForTheNextStart) {
 TEST_F(UserTasks, ChangingTheCuesColourMovesItsLineToTheEnd) {
     // "vrk_cues" is the third name; Down Down reaches it.
     WholeRun run(dir, "u Enter Down Down Enter Enter Enter Space u Down Enter b");
-    auto saved = platform::read_text_file(dir + "/vrk.vga");
+    auto saved = base::read_text_file(dir + "/vrk.vga");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->find("vrk_cues"), saved->rfind("window_attrs(") + 13) << *saved;
     EXPECT_EQ(saved->find("window_attrs(vrk_w"), 0u);
@@ -138,7 +138,7 @@ TEST_F(UserTasks, ChangingTheCuesColourMovesItsLineToTheEnd) {
 
 TEST_F(UserTasks, EscInTheWindowListChangesNothing) {
     WholeRun run(dir, "u Enter Esc u Down Enter b");
-    auto saved = platform::read_text_file(dir + "/vrk.vga");
+    auto saved = base::read_text_file(dir + "/vrk.vga");
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, colour_file_text(presentation::WindowTable::built_in()));
 }
@@ -158,7 +158,7 @@ TEST_F(UserTasks, LoadCompileAndByeWithAChangedText) {
     ASSERT_TRUE(again);
     EXPECT_NE(run.backend.frames[*again].dump_text().find("exit <description> mode."), std::string::npos);
     // The file on disk was never touched.
-    EXPECT_EQ(platform::read_text_file(dir + "/family.SAY")->find("/* mine */"), std::string::npos);
+    EXPECT_EQ(base::read_text_file(dir + "/family.SAY")->find("/* mine */"), std::string::npos);
 }
 
 TEST_F(UserTasks, LoadCompileSearchAndBye) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/desktop.hpp"
-#include "platform/error.hpp"
 #include "platform/headless_backend.hpp"
-#include "platform/text_file.hpp"
 #include "shell/session.hpp"
 #include "shell/workbench_context.hpp"
 #include "tests/support/events_window.hpp"
@@ -56,8 +56,8 @@ protected:
     bool runs_out_of_keys(F&& operation) {
         try {
             operation();
-        } catch (const platform::Error& e) {
-            EXPECT_EQ(e.number, platform::error_end_of_input);
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.number, base::error_end_of_input);
             return true;
         }
         return false;
@@ -79,7 +79,7 @@ protected:
     void write_file(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
-    std::string read_file(const std::string& name) { return platform::read_text_file(name).value_or("<missing>"); }
+    std::string read_file(const std::string& name) { return base::read_text_file(name).value_or("<missing>"); }
     // What an Events line shows of a path: the window is 38 columns wide.
     static std::string shown(const std::string& text) { return text.substr(0, 38); }
     std::string path_of(const std::string& name) const { return dir + "/" + name; }

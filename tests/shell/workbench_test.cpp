@@ -2,11 +2,11 @@
 
 #include <stdlib.h>
 
-#include "platform/error.hpp"
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 #include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/settings_file.hpp"
-#include "platform/text_file.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/workbench.hpp"
 #include "tests/support/events_window.hpp"
@@ -22,7 +22,7 @@ std::string temp_dir() {
 }
 
 std::string golden(const std::string& name) {
-    auto text = platform::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
+    auto text = base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
     EXPECT_TRUE(text) << name;
     return text.value_or("");
 }
@@ -76,7 +76,7 @@ TEST(Workbench, AboutThenByeWithNothingChanged) {
     EXPECT_TRUE(run.desktop.windows().numbers().empty());
     EXPECT_EQ(run.backend.clears, 1);
     EXPECT_EQ(run.backend.screen().dump_text(), std::string(25, '\n'));
-    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    auto written = base::read_binary_file(run.dir + "/CONFIG.VRK");
     ASSERT_TRUE(written);
     EXPECT_EQ(platform::decode_settings(*written), platform::Settings::defaults());
 }
@@ -108,7 +108,7 @@ TEST(Workbench, ByeRefusedKeepsTheMenuUp) {
     EXPECT_TRUE(run.session.slots.slot_record(SlotKind::say).text.is_marked());
     // Even so the windows go and the settings are written.
     EXPECT_TRUE(run.desktop.windows().numbers().empty());
-    EXPECT_TRUE(platform::file_exists(run.dir + "/CONFIG.VRK"));
+    EXPECT_TRUE(base::file_exists(run.dir + "/CONFIG.VRK"));
 }
 
 TEST(Workbench, KeyHintEditsAreWrittenAtExit) {
@@ -116,7 +116,7 @@ TEST(Workbench, KeyHintEditsAreWrittenAtExit) {
     // characters, Enter; Esc leaves the list; Bye!.
     WorkbenchRun run("u Up Enter Down Down Down Enter End \"!!\" Enter Esc b");
     EXPECT_EQ(run.end.exit_code, 0);
-    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    auto written = base::read_binary_file(run.dir + "/CONFIG.VRK");
     ASSERT_TRUE(written);
     auto settings = platform::decode_settings(*written);
     ASSERT_TRUE(settings);
@@ -131,7 +131,7 @@ TEST(Workbench, TypingInAKeyHintEditsItInPlace) {
     // instead of replacing the whole line.
     WorkbenchRun run("u Up Enter Down Down Down Enter \"!!\" Enter Esc b");
     EXPECT_EQ(run.end.exit_code, 0);
-    auto written = platform::read_binary_file(run.dir + "/CONFIG.VRK");
+    auto written = base::read_binary_file(run.dir + "/CONFIG.VRK");
     ASSERT_TRUE(written);
     auto settings = platform::decode_settings(*written);
     ASSERT_TRUE(settings);
@@ -149,7 +149,7 @@ TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
 
 TEST(Workbench, MissingWindowEntriesStopTheStart) {
     std::string dir = temp_dir();
-    ASSERT_TRUE(platform::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
+    ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
     platform::Desktop desktop{backend, user_break};
@@ -163,7 +163,7 @@ TEST(Workbench, MissingWindowEntriesStopTheStart) {
 
 TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
     std::string dir = temp_dir();
-    ASSERT_TRUE(platform::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
+    ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
     platform::HeadlessBackend backend;
     ASSERT_TRUE(backend.push_script("Space b"));
     backend.keep_frames = true;
@@ -181,7 +181,7 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[0], "<config.vrk> <== /home/user/CONFIG.VRK");
     EXPECT_EQ(events[1], "Interrupt!");
-    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, platform::error_colour_syntax));
+    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, base::error_colour_syntax));
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
@@ -195,12 +195,12 @@ TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
     auto start = read_start_settings(here, program, report);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->path, program + "/CONFIG.VRK");
-    ASSERT_TRUE(platform::write_file_atomic(here + "/CONFIG.VRK", "Vorkel config 0 and more"));
+    ASSERT_TRUE(base::write_file_atomic(here + "/CONFIG.VRK", "Vorkel config 0 and more"));
     report.clear();
     EXPECT_FALSE(read_start_settings(here, program, report));
     EXPECT_NE(report.find(here + "/CONFIG.VRK is not a Vorkel settings file"), std::string::npos);
     EXPECT_NE(report.find("program's directory (" + program + ")"), std::string::npos);
-    ASSERT_TRUE(platform::write_file_atomic(here + "/CONFIG.VRK", std::string("Vorkel config 1E\x03", 17)));
+    ASSERT_TRUE(base::write_file_atomic(here + "/CONFIG.VRK", std::string("Vorkel config 1E\x03", 17)));
     EXPECT_FALSE(read_start_settings(here, program, report));
     EXPECT_NE(report.find("is truncated"), std::string::npos);
 }
@@ -244,7 +244,7 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
         EXPECT_EQ(end.exit_code, 1);
         EXPECT_EQ(backend.keys_left(), 0u);
         EXPECT_TRUE(desktop.windows().numbers().empty());
-        auto written = platform::read_binary_file(dir + "/CONFIG.VRK");
+        auto written = base::read_binary_file(dir + "/CONFIG.VRK");
         ASSERT_TRUE(written);
         auto settings = platform::decode_settings(*written);
         ASSERT_TRUE(settings);

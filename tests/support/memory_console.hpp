@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
 #include "frontend/console.hpp"
-#include "platform/error.hpp"
 
 namespace test_support {
 
@@ -29,7 +29,7 @@ public:
     void set_cursor(frontend::CursorPos pos) override { m_cursor = pos; }
     frontend::Key read_key() override {
         if (keys.empty())
-            platform::raise(platform::error_end_of_input);
+            base::raise(base::error_end_of_input);
         frontend::Key key = keys.front();
         keys.pop_front();
         return key;

@@ -1,4 +1,4 @@
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform {
+namespace base {
 
 bool file_exists(const std::string& path) {
     struct stat info;
@@ -153,4 +153,4 @@ std::string absolute_path(const std::string& path) {
     return cwd == "/" ? "/" + path : cwd + "/" + path;
 }
 
-}  // namespace platform
+}  // namespace base

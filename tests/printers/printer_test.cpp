@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "presentation/canonical_printer.hpp"
-#include "presentation/trace_writer.hpp"
+#include "printers/canonical_printer.hpp"
+#include "printers/trace_writer.hpp"
 #include "tests/support/tree_builder.hpp"
 
-using namespace presentation;
+using namespace printers;
 using test_support::TreeBuilder;
 
 namespace {
@@ -214,7 +214,7 @@ TEST(Printers, TraceWriterPieces) {
 }
 
 TEST(Printers, DescriptionPasses) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     TreeBuilder b;
     const Logo* color = b.named("color");
     Spec color_specs[] = {Spec{SpecKind::namespec, 0, "red"}, Spec{SpecKind::quotespec, 0, "a\"b"},
@@ -249,7 +249,7 @@ TEST(Printers, DescriptionPasses) {
 }
 
 TEST(Printers, EmptyDescriptionPrintsNothing) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     std::string out;
     print_description(out, kb);
     EXPECT_EQ(out, "");

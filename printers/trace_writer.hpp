@@ -10,7 +10,7 @@
 #include "frontend/model.hpp"
 #include "frontend/token.hpp"
 
-namespace presentation {
+namespace printers {
 
 using namespace frontend;
 
@@ -24,4 +24,4 @@ void write_topic_head(std::string& out, std::string_view verb, LogoList logos);
 void write_value(std::string& out, const Value& value);    // trace form: ~V for variables
 void write_object(std::string& out, const Object& object);  // its value only
 
-}  // namespace presentation
+}  // namespace printers

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 bool file_exists(const std::string& path);
 // Anything at that path: a file, a directory, a device.
@@ -28,4 +28,4 @@ std::string current_directory();
 // The path made absolute against the current directory.
 std::string absolute_path(const std::string& path);
 
-}  // namespace platform
+}  // namespace base

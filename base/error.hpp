@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform {
+namespace base {
 
 // Error numbers. Their messages live in VRK.ERR; a number without a message
 // is shown as "Error No. = " and the number.
@@ -34,7 +34,7 @@ struct Error {
     std::abort();
 }
 
-}  // namespace platform
+}  // namespace base
 
 // Invariants: names the file and line when they do not hold.
-#define vorkel_assert(expr) ((expr) ? void(0) : ::platform::assert_failed(#expr, __FILE__, __LINE__))
+#define vorkel_assert(expr) ((expr) ? void(0) : ::base::assert_failed(#expr, __FILE__, __LINE__))

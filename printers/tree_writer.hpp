@@ -11,7 +11,7 @@
 
 #include "frontend/model.hpp"
 
-namespace presentation {
+namespace printers {
 
 enum class Form : std::uint8_t {
     canonical,  // the language's own syntax, goal lists broken over lines
@@ -29,4 +29,4 @@ void write_claim_as(std::string& out, std::string_view verb, frontend::ObjectLis
 // Canonical body form: nothing, or "$if" and the goals separated by ",\n".
 void write_body(std::string& out, frontend::GoalList goals);
 
-}  // namespace presentation
+}  // namespace printers

@@ -1,9 +1,9 @@
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 
-#include "presentation/trace_writer.hpp"
-#include "presentation/tree_writer.hpp"
+#include "printers/trace_writer.hpp"
+#include "printers/tree_writer.hpp"
 
-namespace presentation {
+namespace printers {
 
 namespace {
 
@@ -38,8 +38,8 @@ void print_rule(std::string& out, const Rule& rule) {
 }  // namespace
 
 // Three passes over the stored entries: maps, topic lines, paragraphs.
-void print_description(std::string& out, const inference::KnowledgeBase& kb) {
-    for (const inference::MapEntry* map : kb.logos()) {
+void print_description(std::string& out, const frontend::KnowledgeBase& kb) {
+    for (const frontend::MapEntry* map : kb.logos()) {
         out += "$map!";
         out += map->name;
         out += "->";
@@ -47,7 +47,7 @@ void print_description(std::string& out, const inference::KnowledgeBase& kb) {
         out += '\n';
     }
     auto topics = kb.topics();
-    for (const inference::TopicEntry* topic : topics) {
+    for (const frontend::TopicEntry* topic : topics) {
         out += "$topic";
         write_topic_head(out, topic->verb, topic->logos);
         if (topic->paragraph.kind == ParagraphKind::filename) {
@@ -58,7 +58,7 @@ void print_description(std::string& out, const inference::KnowledgeBase& kb) {
         }
         out += '\n';
     }
-    for (const inference::TopicEntry* topic : topics) {
+    for (const frontend::TopicEntry* topic : topics) {
         if (topic->paragraph.kind != ParagraphKind::content)
             continue;
         out += "$para@";
@@ -81,4 +81,4 @@ void print_value(std::string& out, const Value& value) { write_value_as(out, val
 
 void print_logo(std::string& out, const Logo& logo) { write_logo_as(out, logo, Form::canonical); }
 
-}  // namespace presentation
+}  // namespace printers

@@ -1,10 +1,10 @@
-#include "presentation/tree_writer.hpp"
+#include "printers/tree_writer.hpp"
 
 #include <vector>
 
 #include "frontend/token.hpp"
 
-namespace presentation {
+namespace printers {
 
 using namespace frontend;
 
@@ -513,4 +513,4 @@ void write_body(std::string& out, GoalList goals) {
     write_goal_list_as(out, goals, Form::canonical);
 }
 
-}  // namespace presentation
+}  // namespace printers

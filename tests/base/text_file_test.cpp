@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text_file.hpp"
+#include "base/text_file.hpp"
 
-using namespace platform;
+using namespace base;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
-#include "presentation/canonical_printer.hpp"
+#include "printers/canonical_printer.hpp"
 #include "tests/support/memory_console.hpp"
 
 using namespace frontend;
@@ -21,7 +21,7 @@ struct Prints {
     std::string description, question;
 };
 
-std::optional<std::string> compile(std::string_view text, bool is_description, inference::KnowledgeBase& kb,
+std::optional<std::string> compile(std::string_view text, bool is_description, frontend::KnowledgeBase& kb,
                                    std::string& fault) {
     MemoryConsole console;
     EditMessages messages;
@@ -37,14 +37,14 @@ std::optional<std::string> compile(std::string_view text, bool is_description, i
     }
     std::string print;
     if (is_description)
-        presentation::print_description(print, kb);
+        printers::print_description(print, kb);
     else
-        presentation::print_question(print, *kb.question());
+        printers::print_question(print, *kb.question());
     return print;
 }
 
 std::optional<Prints> compile_both(const std::string& description, const std::string& question, std::string& fault) {
-    inference::KnowledgeBase kb;
+    frontend::KnowledgeBase kb;
     auto d = compile(description, true, kb, fault);
     if (!d)
         return std::nullopt;

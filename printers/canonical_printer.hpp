@@ -5,16 +5,16 @@
 
 #include <string>
 
+#include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
-#include "inference/knowledge_base.hpp"
 
-namespace presentation {
+namespace printers {
 
 using namespace frontend;
 
-void print_description(std::string& out, const inference::KnowledgeBase& kb);
+void print_description(std::string& out, const frontend::KnowledgeBase& kb);
 void print_question(std::string& out, GoalList goals);  // body form, ".", newline
 void print_value(std::string& out, const Value& value);  // canonical form, no newline
 void print_logo(std::string& out, const Logo& logo);     // canonical form
 
-}  // namespace presentation
+}  // namespace printers

@@ -18,13 +18,7 @@
 #include "frontend/arena.hpp"
 #include "frontend/model.hpp"
 
-namespace inference {
-
-using frontend::Arena;
-using frontend::LogoList;
-using frontend::Mapping;
-using frontend::Offset;
-using frontend::Paragraph;
+namespace frontend {
 
 struct MapEntry {
     Offset position;
@@ -61,8 +55,8 @@ public:
     void add_topic(const TopicEntry& entry);
     void replace_topic(const TopicEntry& entry);
 
-    void set_question(frontend::GoalList goals);
-    const frontend::GoalList* question() const { return m_question ? &*m_question : nullptr; }
+    void set_question(GoalList goals);
+    const GoalList* question() const { return m_question ? &*m_question : nullptr; }
 
     // All entries in table order.
     std::vector<const MapEntry*> logos() const;
@@ -93,10 +87,10 @@ private:
     std::unique_ptr<Arena> m_question_arena;
     Table<MapEntry> m_logos;
     Table<TopicEntry> m_topics;
-    std::optional<frontend::GoalList> m_question;
+    std::optional<GoalList> m_question;
     bool m_show_trace = false;
     bool m_pause_after_answers = false;
     unsigned m_generation = 0;
 };
 
-}  // namespace inference
+}  // namespace frontend

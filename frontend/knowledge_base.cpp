@@ -1,6 +1,6 @@
-#include "inference/knowledge_base.hpp"
+#include "frontend/knowledge_base.hpp"
 
-namespace inference {
+namespace frontend {
 
 namespace {
 std::string_view key_of(const MapEntry& e) { return e.name; }
@@ -98,7 +98,7 @@ void KnowledgeBase::replace_topic(const TopicEntry& entry) {
     ++m_generation;
 }
 
-void KnowledgeBase::set_question(frontend::GoalList goals) { m_question = goals; }
+void KnowledgeBase::set_question(GoalList goals) { m_question = goals; }
 
 std::vector<const MapEntry*> KnowledgeBase::logos() const { return m_logos.list(); }
 std::vector<const TopicEntry*> KnowledgeBase::topics() const { return m_topics.list(); }
@@ -113,4 +113,4 @@ bool KnowledgeBase::test_flag(Flag flag) const {
     return flag == Flag::show_trace ? m_show_trace : m_pause_after_answers;
 }
 
-}  // namespace inference
+}  // namespace frontend

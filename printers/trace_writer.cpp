@@ -1,9 +1,9 @@
-#include "presentation/trace_writer.hpp"
+#include "printers/trace_writer.hpp"
 
 #include "frontend/message_text.hpp"
-#include "presentation/tree_writer.hpp"
+#include "printers/tree_writer.hpp"
 
-namespace presentation {
+namespace printers {
 
 void write_punct(std::string& out, Punct punct) {
     if (auto c = punct_char(punct))
@@ -40,4 +40,4 @@ void write_value(std::string& out, const Value& value) { write_value_as(out, val
 
 void write_object(std::string& out, const Object& object) { write_value_as(out, *object.value, Form::trace); }
 
-}  // namespace presentation
+}  // namespace printers
