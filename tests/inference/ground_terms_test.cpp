@@ -13,7 +13,7 @@
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
 #include "inference/search.hpp"
-#include "platform/error.hpp"
+#include "base/error.hpp"
 #include "prover_outcomes.hpp"
 #include "reference_engine.hpp"
 
