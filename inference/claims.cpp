@@ -302,13 +302,9 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
         else
             cp->index = resume;
     } else if (later != no_rule) {
-        Heap::Mark before = m_kept_args.mark();
-        if (goal.nargs > 0) {
-            auto* kept = static_cast<Term*>(m_kept_args.allocate(sizeof(Term) * goal.nargs));
-            for (std::uint32_t i = 0; i < goal.nargs; ++i)
-                new (&kept[i]) Term(args[i]);
-            args = kept;
-        }
+        KeptArgs::Mark before = m_kept_args.mark();
+        if (goal.nargs > 0)
+            args = m_kept_args.keep(args, goal.nargs);
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
         c.kept_args = before;

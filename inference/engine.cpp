@@ -104,8 +104,7 @@ void Engine::pop_choice() {
     release(cp.frame);
     delete cp.reader;
     // The arguments stay readable for the call's last alternative, which runs
-    // right after its choice point goes: a reset frees no block past the
-    // one after the mark, and nothing is kept in between.
+    // right after its choice point goes (nothing is kept in between).
     m_kept_args.reset(cp.kept_args);
     m_choices.pop_back();
     if (m_choices.empty())

@@ -37,6 +37,7 @@
 #include "frontend/knowledge_base.hpp"
 #include "inference/bindings.hpp"
 #include "inference/compiled_rules.hpp"
+#include "inference/kept_args.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/term.hpp"
 
@@ -94,7 +95,7 @@ struct ChoicePoint {
     const CGoal* goal = nullptr;
     std::uint64_t base = 0;
     const Term* args = nullptr;  // rules, data: the call's arguments
-    Heap::Mark kept_args;        // m_kept_args before the arguments were kept
+    KeptArgs::Mark kept_args;    // m_kept_args before the arguments were kept
     ExternalReader* reader = nullptr;  // data (owned)
 };
 
@@ -332,10 +333,9 @@ private:
     std::vector<ChoicePoint> m_choices;
     Heap m_heap;
     BigStore m_bigs;
-    // The arguments of calls with an open alternative, cut back as their choice
-    // points go: kept in m_heap, they would stay until backtracking reaches an
-    // older choice point, a few words per answer of a generator.
-    Heap m_kept_args{std::size_t(1) << 30};
+    // Kept in m_heap, the arguments of a call with an open alternative would
+    // stay until backtracking reaches an older choice point.
+    KeptArgs m_kept_args;
     Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
