@@ -46,7 +46,7 @@ private:
     };
     static constexpr std::size_t chunk_terms = 1024;
 
-    void next_chunk(std::uint32_t n) {
+    [[gnu::noinline, gnu::cold]] void next_chunk(std::uint32_t n) {
         std::size_t next = m_chunks.empty() ? 0 : m_current + 1;
         std::size_t size = std::max<std::size_t>(chunk_terms, n);
         if (next == m_chunks.size())
