@@ -92,6 +92,7 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.watermark = m_watermark;
     cp.peak = m_peak;
     cp.trail = m_trail.size();
+    cp.flag_trail = m_flag_trail.size();
     cp.heap = m_heap.mark();
     cp.kept_args = m_kept_args.mark();
     cp.bigs = m_bigs.mark();
@@ -107,8 +108,10 @@ void Engine::pop_choice() {
     // right after its choice point goes (nothing is kept in between).
     m_kept_args.reset(cp.kept_args);
     m_choices.pop_back();
-    if (m_choices.empty())
+    if (m_choices.empty()) {
         m_trail.clear();
+        m_flag_trail.clear();
+    }
     set_trail_boundary();
 }
 
@@ -135,6 +138,7 @@ void Engine::cut_to(std::size_t barrier) {
 
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
+    undo_flags(cp.flag_trail);
     m_heap.reset(cp.heap);
     m_bigs.reset(cp.bigs);
     m_counter = cp.counter;
@@ -448,6 +452,7 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
     // A simple goal opens and closes no choice point: the boundary it saves
     // is still right after it.
     std::size_t mark = m_trail.size();
+    std::size_t flag_mark = m_flag_trail.size();
     std::uint64_t below = m_trail_below;
     m_trail_below = trail_every_binding;
     bool ok;
@@ -458,10 +463,13 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
         throw;
     }
     m_trail_below = below;
-    if (!ok || undo)
+    if (!ok || undo) {
         undo_trail(mark);
-    else if (m_choices.empty())
+        undo_flags(flag_mark);
+    } else if (m_choices.empty()) {
         m_trail.resize(mark);
+        m_flag_trail.resize(flag_mark);
+    }
     return ok;
 }
 

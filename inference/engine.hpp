@@ -90,6 +90,7 @@ struct ChoicePoint {
     std::uint64_t watermark = 0;
     std::uint64_t peak = 0;
     std::size_t trail = 0;
+    std::size_t flag_trail = 0;
     Heap::Mark heap;
     std::size_t bigs = 0;
     const CGoal* goal = nullptr;
@@ -174,12 +175,15 @@ private:
             base::raise(base::error_stack_overflow);
     }
     void undo_trail(std::size_t mark);
+    void undo_flags(std::size_t mark);  // known-ground flags set on older slots
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
     // Whether `var` occurs in the compound `t`; `ground` tells whether the
     // walk met no unbound variable at all.
     bool occurs(std::uint64_t var, Term t, bool& ground);
+    struct Reached;
+    Reached reach(std::uint64_t var) const;
     bool bind_checked(std::uint64_t var, Term value) {
         if (!value.compound() || value.node->ground || (value.flags & Term::known_ground)) {
             bind(var, value);
@@ -330,6 +334,7 @@ private:
 
     SlotTable m_slots;
     std::vector<std::uint64_t> m_trail;
+    std::vector<std::uint64_t> m_flag_trail;  // slots flagged known-ground, to clear on backtracking
     std::vector<ChoicePoint> m_choices;
     Heap m_heap;
     BigStore m_bigs;
@@ -371,6 +376,7 @@ private:
 
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
+    std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
     std::vector<Term> m_call_args;               // arguments of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack

@@ -18,27 +18,48 @@ void Engine::undo_trail(std::size_t mark) {
     }
 }
 
+// Where a variable argument leads: the unbound variable at the end of its
+// chain, or the value and the variable whose slot holds it.
+struct Engine::Reached {
+    const Term* value;        // null: unbound
+    std::uint64_t variable;   // the unbound variable, or the value's holder
+};
+
+Engine::Reached Engine::reach(std::uint64_t v) const {
+    for (;;) {
+        const Term& s = m_slots[v];
+        if (s.tag == Tag::unbound)
+            return {nullptr, v};
+        if (s.tag != Tag::var)
+            return {&s, v};
+        v = s.u;
+    }
+}
+
 bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
     // t is compound: its arguments are looked at in place; only compound
-    // arguments that may hold a variable wait on the stack.
+    // arguments that may hold a variable wait on the stack. The variables
+    // whose values are walked are kept in m_walked.
     m_walk.clear();
     ground = true;
     const Node* n = t.node;
     for (;;) {
         if (!n->ground) {
             for (std::uint32_t i = 0; i < n->arity; ++i) {
-                Term a = n->args()[i];
+                const Term& a = n->args()[i];
                 if (a.tag == Tag::var) {
-                    a = deref(a);
-                    if (a.tag == Tag::var) {
-                        if (a.u == var)
+                    Reached r = reach(a.u);
+                    if (!r.value) {
+                        if (r.variable == var)
                             return true;
                         ground = false;
-                        continue;
+                    } else if (r.value->compound() && !r.value->ground()) {
+                        m_walk.push_back(*r.value);
+                        m_walked.push_back(r.variable);
                     }
-                }
-                if (a.compound() && !a.ground())
+                } else if (a.compound() && !a.ground()) {
                     m_walk.push_back(a);
+                }
             }
         }
         if (m_walk.empty())
@@ -50,21 +71,27 @@ bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
 
 // bind_checked() of a compound value that may hold variables. The first
 // level is looked at in place: a cell whose arguments are constants,
-// variables or ground terms (the usual list cell) needs no walk. A value in
-// which no unbound variable was found is bound as known to be ground, so
-// that the terms made from it later are not walked again.
+// variables or ground terms (the usual list cell) needs no walk. When the
+// check meets no unbound variable, the value is bound as known to be ground,
+// and so are the values of the variables it walked through (their flags go
+// on a trail of their own when backtracking could undo what is below them),
+// so that no later check walks them again.
 bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
     const Node* n = value.node;
     bool deeper = false;
     bool ground = true;
+    m_walked.clear();
     for (std::uint32_t i = 0; i < n->arity; ++i) {
-        Term a = n->args()[i];
-        if (a.tag == Tag::var)
-            a = deref(a);
+        const Term& a = n->args()[i];
         if (a.tag == Tag::var) {
-            if (a.u == var)
-                return false;
-            ground = false;
+            Reached r = reach(a.u);
+            if (!r.value) {
+                if (r.variable == var)
+                    return false;
+                ground = false;
+            } else if (r.value->compound() && !r.value->ground()) {
+                deeper = true;
+            }
         } else if (a.compound() && !a.ground()) {
             deeper = true;
         }
@@ -75,10 +102,23 @@ bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
             return false;
         ground = ground && below;
     }
-    if (ground)
+    if (ground) {
         value.flags |= Term::known_ground;
+        for (std::uint64_t v : m_walked) {
+            m_slots[v].flags |= Term::known_ground;
+            if (v < m_trail_below)
+                m_flag_trail.push_back(v);
+        }
+    }
     bind(var, value);
     return true;
+}
+
+void Engine::undo_flags(std::size_t mark) {
+    while (m_flag_trail.size() > mark) {
+        m_slots[m_flag_trail.back()].flags &= static_cast<std::uint8_t>(~Term::known_ground);
+        m_flag_trail.pop_back();
+    }
 }
 
 namespace {

@@ -67,6 +67,17 @@ const Case cases[] = {
      nullptr},
     {"the same with the binding made by a head",
      "{$term}: N = f(Y), ( @p(a, Y), @same(Z, N), $zap ; @p(W, Y), {$term}: W = N ).", nullptr},
+    {"a list's tail flagged by a check, its last element then unbound by backtracking",
+     "{$term}: L = [A | T], {$term}: T = [B], "
+     "( {$term}: A = 1, {$term}: B = 2, {$term}: X = [L], $zap ; {$term}: B = f(L) ).",
+     nullptr},
+    {"the same with the element bound by a failed unification under a negation",
+     "{$term}: L = [A | T], {$term}: T = [B], {$term}: A = 1, $non {$term}: [B, X, 3] = [2, [L], 4], "
+     "{$term}: B = f(L).", nullptr},
+    {"the list's tail flagged by a check that holds",
+     "{$term}: L = [A | T], {$term}: T = [B], {$term}: A = 1, {$term}: B = 2, {$term}: X = [L], "
+     "{$term}: Y = [T | L].",
+     "L->[1,2], A->1, T->[2], B->2, X->[[1,2]], Y->[[2],1,2]"},
     {"a cycle closed through cells made from bound variables",
      "{$term}: X = [Y], {$term}: Y = [Z], {$term}: Q = [X, Y], {$term}: Z = Q.", nullptr},
     {"cells made from ground cells take a binding",
