@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include "base/error.hpp"
+#include "base/text_encoding.hpp"
 #include "frontend/source_position.hpp"
+#include "platform/cp437.hpp"
 
 namespace app {
 
@@ -20,34 +22,6 @@ std::atomic<bool>* g_break_flag = nullptr;
 extern "C" void on_sigint(int) {
     if (g_break_flag)
         g_break_flag->store(true, std::memory_order_relaxed);
-}
-
-bool is_control(unsigned char c) { return (c < 32 && c != '\n' && c != '\t') || c == 127 || (c >= 128 && c < 160); }
-
-void append_visible(std::string& out, unsigned char c) {
-    if (c < 32) {
-        out += '^';
-        out += static_cast<char>(c + 64);
-    } else if (c == 127) {
-        out += "^?";
-    } else {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-}
-
-// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
-// DEL, "\x9b" style for the C1 range), for output to a terminal.
-void append_visible_text(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (is_control(c))
-            append_visible(out, c);
-        else
-            out += ch;
-    }
 }
 
 // The break handler does not restart system calls (so a read waiting for
@@ -73,7 +47,8 @@ BatchConsole::BatchConsole(frontend::EditMessages& messages, bool log_events)
     : m_messages(messages),
       m_log_events(log_events),
       m_stdout_is_terminal(::isatty(STDOUT_FILENO) == 1),
-      m_stderr_is_terminal(::isatty(STDERR_FILENO) == 1) {}
+      m_stderr_is_terminal(::isatty(STDERR_FILENO) == 1),
+      m_stdin_is_terminal(::isatty(STDIN_FILENO) == 1) {}
 
 BatchConsole::~BatchConsole() {
     flush();
@@ -103,9 +78,17 @@ void BatchConsole::flush() {
     flush_all(stdout);
 }
 
-void BatchConsole::put(std::string_view text, bool visible_controls, std::string& into) {
-    if (visible_controls)
-        append_visible_text(into, text);
+// Text for a stream: control bytes made visible on a terminal, and the
+// bytes above 127 as UTF-8 where the stream takes UTF-8.
+void BatchConsole::put(std::string_view text, bool terminal, std::string& into) const {
+    bool utf8 = terminal || m_inputs_utf8;
+    std::string visible;
+    if (terminal) {
+        platform::append_visible_bytes(visible, text, utf8 ? platform::UpperBytes::converted : platform::UpperBytes::raw);
+        text = visible;
+    }
+    if (utf8)
+        into += base::cp437_to_utf8(text);
     else
         into += text;
 }
@@ -123,7 +106,9 @@ void BatchConsole::report(std::string_view line) {
 void BatchConsole::write(std::string_view text) {
     if (text.size() >= flush_threshold && !m_stdout_is_terminal) {
         flush();
-        write_all(stdout, text);
+        std::string out;
+        put(text, false, out);
+        write_all(stdout, out);
     } else {
         put(text, m_stdout_is_terminal, m_buffer);
     }
@@ -176,19 +161,33 @@ frontend::Key BatchConsole::read_key() {
 }
 
 // One line of stdin without its LF (and without a CR right before it); the
-// end of input ends the line.
+// end of input ends the line, and raises error_end_of_input when no line is
+// left (a search waiting for an answer would otherwise never end). A UTF-8
+// line is converted as a file is; a backspace (8) removes the character
+// before it, as on the screen. From a file or a pipe the line is echoed.
 std::optional<std::string> BatchConsole::read_line() {
     flush();
-    std::string line;
+    std::string bytes;
     int c = next_byte();
     if (c == EOF)
-        return std::nullopt;
+        base::raise(base::error_end_of_input);
     while (c != EOF && c != '\n') {
-        line += static_cast<char>(c);
+        bytes += static_cast<char>(c);
         c = next_byte();
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    std::string line;
+    for (char ch : base::utf8_to_cp437(bytes).value_or(bytes)) {
+        if (ch != '\b')
+            line += ch;
+        else if (!line.empty())
+            line.pop_back();
+    }
+    if (!m_stdin_is_terminal) {
+        write(line);
+        newline();
+    }
     return line;
 }
 

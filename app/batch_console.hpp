@@ -2,6 +2,8 @@
 // The Console of the batch verbs: the current window is stdout, keys and
 // answer lines come from stdin, the Events window is stderr (with --log only),
 // and the interactive callbacks report on stderr instead of opening a view.
+// An answer line read from a stdin that is not a terminal is echoed, so that
+// stdout is the transcript the search window shows.
 
 #include <cstdio>
 #include <string>
@@ -24,6 +26,12 @@ public:
 
     // The text being compiled and its path, for the positions of warnings.
     void set_source(std::string path, std::string text);
+
+    // Output is CP437 text. It goes out as UTF-8 when the stream is a
+    // terminal or the texts the verb read were UTF-8 files; byte for byte
+    // otherwise (texts read byte for byte print their strings in the same
+    // bytes they were written in).
+    void set_inputs_utf8(bool utf8) { m_inputs_utf8 = utf8; }
 
     // Ctrl+C sets the user-break flag instead of ending the program.
     void install_break_handler();
@@ -49,12 +57,14 @@ public:
 
 private:
     int next_byte();  // EOF at the end of input; raises the user break when Ctrl+C interrupts the wait
-    void put(std::string_view text, bool visible_controls, std::string& into);
+    void put(std::string_view text, bool terminal, std::string& into) const;
 
     frontend::EditMessages& m_messages;
     bool m_log_events;
     bool m_stdout_is_terminal;
     bool m_stderr_is_terminal;
+    bool m_stdin_is_terminal;
+    bool m_inputs_utf8 = true;
     std::string m_buffer;
     frontend::CursorPos m_cursor;
     std::string m_source_path;

@@ -92,12 +92,12 @@ Parser::Parser(TokenStream& tokens, ParseContext& ctx)
 
 bool Parser::at_punct(Punct punct) const {
     const Token* t = peek();
-    return t && t->kind == TokenKind::z && t->punct == punct;
+    return t && t->kind == TokenKind::punct && t->punct == punct;
 }
 
 bool Parser::at_keyword(Keyword keyword) const {
     const Token* t = peek();
-    return t && t->kind == TokenKind::q && t->keyword == keyword;
+    return t && t->kind == TokenKind::keyword && t->keyword == keyword;
 }
 
 std::optional<Offset> Parser::test_punct(Punct punct) {
@@ -125,7 +125,7 @@ bool Parser::test_arrow() {
     if (!at_punct(Punct::hyphen_))
         return false;
     const Token* next = m_tokens.at(m_pos + 1);
-    if (!next || next->kind != TokenKind::z || next->punct != Punct::rcaret_)
+    if (!next || next->kind != TokenKind::punct || next->punct != Punct::rcaret_)
         return false;
     m_pos += 2;
     return true;

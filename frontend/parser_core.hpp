@@ -26,6 +26,9 @@ namespace frontend {
 // internal fault); the entry points catch it and fail.
 struct ParseAbandoned {};
 
+// The forms a goal may take (parser_goals.cpp), tried in their fixed order.
+enum class GoalForm : std::uint8_t;
+
 // Depth of nested rules (objects, logos, goals) the parser takes before it
 // stops with "Nesting too deep.".
 inline constexpr int max_nesting = 1000;
@@ -189,7 +192,7 @@ private:
     std::optional<GoalList> goal_list();
     std::optional<GoalList> goal_sequence();
     std::optional<Goal> goal();
-    std::optional<Goal> try_goal_form(int form);
+    std::optional<Goal> try_goal_form(GoalForm form);
     std::optional<Claim> claim();
     std::optional<Goal> numeric_goal();
     std::optional<Goal> type_test(Keyword keyword, GoalKind kind);

@@ -6,40 +6,19 @@
 #include <new>
 
 #include "base/error.hpp"
+#include "frontend/scan_rules.hpp"
 
 namespace frontend {
 
 namespace {
 
-// ---- character classes ----------------------------------------------------------
+using scan_rules::class_blank;
+using scan_rules::class_digit;
+using scan_rules::class_ident;
+using scan_rules::class_lower;
+using scan_rules::class_upper;
+using scan_rules::has_class;
 
-enum CharClass : std::uint8_t {
-    class_upper = 1,
-    class_lower = 2,
-    class_digit = 4,
-    class_underscore = 8,
-    class_blank = 16,
-    class_ident = class_upper | class_lower | class_digit | class_underscore,
-};
-
-// ASCII only: codes of 128 and above belong to no class; CR is not a blank.
-constexpr std::array<std::uint8_t, 256> make_classes() {
-    std::array<std::uint8_t, 256> classes{};
-    for (int c = 'A'; c <= 'Z'; ++c)
-        classes[c] = class_upper;
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] = class_lower;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] = class_digit;
-    classes['_'] = class_underscore;
-    classes[' '] = class_blank;
-    classes['\t'] = class_blank;
-    classes['\n'] = class_blank;
-    return classes;
-}
-constexpr std::array<std::uint8_t, 256> char_classes = make_classes();
-
-bool has_class(char c, std::uint8_t mask) { return (char_classes[static_cast<unsigned char>(c)] & mask) != 0; }
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Character to punctuation, built once from the vocabulary table.
@@ -119,23 +98,8 @@ void Scanner::skip_layout() {
 // inner "/*" and "*/" nest. 0 when the text ends first.
 std::size_t Scanner::comment_end(std::size_t open) const {
     std::size_t depth = 0;
-    std::size_t i = open + 2;
-    const std::size_t n = m_text.size();
-    while (i + 1 < n) {
-        char c = m_text[i];
-        if (c == '/' && m_text[i + 1] == '*') {
-            ++depth;
-            i += 2;
-        } else if (c == '*' && m_text[i + 1] == '/') {
-            if (depth == 0)
-                return i + 2;
-            --depth;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return 0;
+    std::size_t end = scan_rules::comment_close(m_text, open + 2, depth);
+    return end == std::string_view::npos ? 0 : end;
 }
 
 // token -> keyword | punct | var | '#' | name | number | string | char | scancode
@@ -145,7 +109,7 @@ bool Scanner::read_token() {
     if (c == '$')
         return read_keyword();
     if (std::int8_t p = punct_lookup.punct[static_cast<unsigned char>(c)]; p >= 0) {
-        push(TokenKind::z, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
+        push(TokenKind::punct, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
         return true;
     }
     if (has_class(c, class_upper)) {
@@ -186,7 +150,7 @@ bool Scanner::read_keyword() {
     auto keyword = keyword_from_text(m_text.substr(m_pos + 1, end - m_pos - 1));
     if (!keyword)
         return fail(not_a_keyword);
-    push(TokenKind::q, end - m_pos, {}, 0, *keyword);
+    push(TokenKind::keyword, end - m_pos, {}, 0, *keyword);
     return true;
 }
 
@@ -233,7 +197,7 @@ bool Scanner::read_string() {
             break;
         if (c == '\\') {
             char e = at(i + 1);
-            if (at_end(i + 1) || (e != '\\' && e != '"' && e != 't' && e != 'n' && e != 'r'))
+            if (at_end(i + 1) || !scan_rules::string_escape(e))
                 return false;
             ++escapes;
             i += 2;

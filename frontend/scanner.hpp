@@ -43,6 +43,9 @@ public:
     // when the text goes on with something that is no token (recorded
     // through messages.set(); the scanner stays at the fault).
     Step next(Token& token);
+    // Where the scanner stands: just past the token read last, or at the
+    // fault.
+    std::size_t offset() const { return m_pos; }
 
 private:
     char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }

@@ -5,7 +5,7 @@
 #include "inference/external_data.hpp"
 
 #include "base/error.hpp"
-#include "base/text_file.hpp"
+#include "base/text_encoding.hpp"
 #include "frontend/message_text.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
@@ -18,13 +18,14 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    std::optional<std::string> text = base::read_text_file(reader->file_name);
+    base::ReadFailure why;
+    std::optional<base::DecodedText> text = base::read_decoded_text(reader->file_name, why);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
-        base::raise(base::error_file_open);
+        base::raise(why == base::ReadFailure::too_large ? base::error_out_of_memory : base::error_file_open);
     }
-    reader->text = std::move(*text);
+    reader->text = std::move(text->text);
     m_console.log_event("<data> located.");
     if (!frontend::scan_text(reader->text, reader->tokens, reader->arena, m_messages, m_break)) {
         m_console.show_data_error(reader->file_name, reader->text, "Cursor points to error.");

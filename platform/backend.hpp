@@ -15,6 +15,15 @@
 
 namespace platform {
 
+// Raised by read_key and poll_key when the user ends the program from the
+// size notice (a terminal too small to work in). Not an Error: no trap
+// catches it; it unwinds to the top of the workbench, which keeps the
+// changed texts and ends as at Bye!. An editor it passes through leaves its
+// text here.
+struct QuitRequest {
+    std::optional<std::string> editor_text;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -39,6 +48,9 @@ public:
     virtual std::optional<Key> poll_key(UserBreak& user_break) = 0;
     // Drops the keys typed ahead.
     virtual void flush_input() = 0;
+    // Whether another key is already waiting: a burst of keys faster than
+    // anyone types (a paste into a terminal without bracketed paste).
+    virtual bool input_pending() { return false; }
 
     // Runs the user's interactive shell and comes back to the program; false
     // when it could not be started.

@@ -4,12 +4,15 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/text_encoding.hpp"
+
 namespace platform {
 
 namespace {
 
-// 0 and 255 are blanks; 1-31 and 127 are the PC's symbols for control codes.
-constexpr std::array<char32_t, 256> glyphs = {
+// 0 is a blank; 1-31 and 127 are the PC's symbols for control codes. The
+// bytes above 127 show as the CP437 characters they stand for in files.
+constexpr std::array<char32_t, 128> lower_glyphs = {
     0x0020, 0x263a, 0x263b, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25d8, 0x25cb, 0x25d9, 0x2642, 0x2640, 0x266a, 0x266b, 0x263c,
     0x25ba, 0x25c4, 0x2195, 0x203c, 0x00b6, 0x00a7, 0x25ac, 0x21a8,
@@ -26,22 +29,6 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x0068, 0x0069, 0x006a, 0x006b, 0x006c, 0x006d, 0x006e, 0x006f,
     0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
     0x0078, 0x0079, 0x007a, 0x007b, 0x007c, 0x007d, 0x007e, 0x2302,
-    0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7,
-    0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee, 0x00ec, 0x00c4, 0x00c5,
-    0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9,
-    0x00ff, 0x00d6, 0x00dc, 0x00a2, 0x00a3, 0x00a5, 0x20a7, 0x0192,
-    0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa, 0x00ba,
-    0x00bf, 0x2310, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255d, 0x255c, 0x255b, 0x2510,
-    0x2514, 0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x255e, 0x255f,
-    0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256c, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256b,
-    0x256a, 0x2518, 0x250c, 0x2588, 0x2584, 0x258c, 0x2590, 0x2580,
-    0x03b1, 0x00df, 0x0393, 0x03c0, 0x03a3, 0x03c3, 0x00b5, 0x03c4,
-    0x03a6, 0x0398, 0x03a9, 0x03b4, 0x221e, 0x03c6, 0x03b5, 0x2229,
-    0x2261, 0x00b1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00f7, 0x2248,
-    0x00b0, 0x2219, 0x00b7, 0x221a, 0x207f, 0x00b2, 0x25a0, 0x0020,
 };
 
 // Base letters of the accented letters 128-165, for the plain fallback.
@@ -49,7 +36,11 @@ constexpr std::string_view accented_base = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiou
 
 }  // namespace
 
-char32_t cp437_glyph(unsigned char byte) { return glyphs[byte]; }
+char32_t cp437_glyph(unsigned char byte) {
+    if (byte < 128)
+        return lower_glyphs[byte];
+    return byte == 255 ? U' ' : base::cp437_character(byte);
+}
 
 std::optional<unsigned char> cp437_byte(char32_t code_point) {
     if (code_point >= 32 && code_point < 127)
@@ -57,7 +48,7 @@ std::optional<unsigned char> cp437_byte(char32_t code_point) {
     static const std::unordered_map<char32_t, unsigned char> inverse = [] {
         std::unordered_map<char32_t, unsigned char> map;
         for (int b = 1; b < 255; ++b)
-            map.emplace(glyphs[b], static_cast<unsigned char>(b));
+            map.emplace(cp437_glyph(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
         map.emplace(char32_t(0xa0), static_cast<unsigned char>(255));
         return map;
     }();
@@ -65,24 +56,6 @@ std::optional<unsigned char> cp437_byte(char32_t code_point) {
     if (it == inverse.end())
         return std::nullopt;
     return it->second;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
 }
 
 PlainGlyph cp437_plain(unsigned char byte) {
@@ -121,24 +94,29 @@ PlainGlyph cp437_plain(unsigned char byte) {
     }
 }
 
-std::string visible_bytes(std::string_view text) {
+void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper) {
     static const char hex[] = "0123456789abcdef";
-    std::string out;
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (b == '\n' || b == '\t') {
+        if (b == '\n' || b == '\t' || (b >= 32 && b < 127) || b >= 160 ||
+            (b >= 128 && upper == UpperBytes::converted)) {
             out += c;
         } else if (b < 32) {
             out += '^';
             out += static_cast<char>(b + 64);
-        } else if (b >= 127) {
+        } else if (b == 127) {
+            out += "^?";
+        } else {
             out += "\\x";
             out += hex[b >> 4];
             out += hex[b & 15];
-        } else {
-            out += c;
         }
     }
+}
+
+std::string visible_bytes(std::string_view text) {
+    std::string out;
+    append_visible_bytes(out, text);
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_encoding.hpp"
+
 namespace platform {
 
 // The code point shown for a byte. 0 and 255 show as a blank.
@@ -18,7 +20,7 @@ char32_t cp437_glyph(unsigned char byte);
 // code point that has no byte.
 std::optional<unsigned char> cp437_byte(char32_t code_point);
 
-void append_utf8(std::string& out, char32_t code_point);
+using base::append_utf8;
 
 // Line-drawing and block glyphs that a non-Unicode terminal draws by name.
 enum class LineGlyph : std::uint8_t {
@@ -41,8 +43,16 @@ struct PlainGlyph {
 // rest '?'. Never a control character.
 PlainGlyph cp437_plain(unsigned char byte);
 
-// Text for a message printed outside the screen (stderr after the terminal
-// is restored): control bytes become ^X, DEL and bytes above 127 \xNN.
+// What the bytes above 127 are on their way out: sent as they are, 128..159
+// are the C1 control codes; converted to UTF-8 (as CP437 characters) they are
+// all characters.
+enum class UpperBytes : unsigned char { raw, converted };
+
+// Text for a terminal outside the screen (the batch verbs' output, stderr
+// after the terminal is restored): control bytes other than LF and TAB
+// become ^X (^[ for ESC), DEL ^?, and raw C1 bytes \xNN; every other byte is
+// itself.
+void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper = UpperBytes::raw);
 std::string visible_bytes(std::string_view text);
 
 }  // namespace platform

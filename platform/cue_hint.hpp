@@ -2,7 +2,8 @@
 // A component's key-hint text on the cue line (the bottom screen row, window
 // number 83) for as long as the component runs: made on construction over
 // whatever cue line is up, removed on destruction, the current window left
-// as it was both times. An empty text shows nothing.
+// as it was both times. An empty text shows nothing. Over a cue line of the
+// caller's the hint takes that line's colours (they are the caller's to set).
 
 #include <string>
 

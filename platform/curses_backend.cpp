@@ -18,6 +18,7 @@
 #include "platform/escape_decoder.hpp"
 #include "platform/terminal_signals.hpp"
 #include "platform/terminfo.hpp"
+#include "platform/text_fit.hpp"
 
 namespace platform {
 
@@ -26,6 +27,9 @@ namespace {
 constexpr auto frame_interval = std::chrono::milliseconds(50);  // at most 20 frames a second
 constexpr int default_escape_delay_ms = 50;
 constexpr int max_read_errors = 50;  // a terminal that only answers errors is gone
+constexpr std::uint8_t quit_key = 17;  // Ctrl+Q: the way out named on the size notice
+const char* const paste_mode_on = "\033[?2004h";  // bracketed paste: a paste arrives marked
+const char* const paste_mode_off = "\033[?2004l";
 
 // The backend the exit hooks clean up (there is one terminal).
 CursesBackend* active_backend = nullptr;
@@ -101,6 +105,15 @@ std::string size_notice(int width, int height, bool utf8) {
            std::to_string(height) + "; enlarge it";
 }
 
+std::vector<std::string> size_notice_lines(int width, int height, bool utf8) {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : {size_notice(width, height, utf8), std::string(size_notice_quit_text)}) {
+        std::vector<std::string> wrapped = wrap_words(paragraph, std::max(width, 1));
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+    }
+    return lines;
+}
+
 std::unique_ptr<CursesBackend> CursesBackend::open(UserBreak& user_break, std::string& why) {
     if (!isatty(0) || !isatty(1)) {
         why = "vorkel: the workbench needs a terminal: standard input and output must be one";
@@ -114,6 +127,7 @@ std::unique_ptr<CursesBackend> CursesBackend::open(UserBreak& user_break, std::s
 
 bool CursesBackend::start(std::string& why) {
     std::setlocale(LC_ALL, "");
+    take_terminal_foreground();
     use_env(FALSE);
     use_tioctl(TRUE);
     save_terminal_settings();
@@ -142,7 +156,8 @@ bool CursesBackend::start(std::string& why) {
     def_prog_mode();
     init_colours();
     m_utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    set_restore_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup"));
+    set_restore_sequence(std::string(paste_mode_off) + capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                         capability("rmcup"));
     active_backend = this;
     set_cleanup(cleanup_active);
     install_fatal_handlers();
@@ -150,6 +165,7 @@ bool CursesBackend::start(std::string& why) {
     if (!std::getenv("ESCDELAY"))
         set_escdelay(default_escape_delay_ms);
     m_extra_keys = extra_key_codes();
+    terminfo_put(paste_mode_on);
     getmaxyx(stdscr, m_rows, m_columns);
     if (!size_fits(m_columns, m_rows)) {
         terminfo_put("\033[8;25;80t");  // xterm's window operation: ask for 25 x 80
@@ -193,12 +209,13 @@ CursesBackend::~CursesBackend() { restore(); }
 void CursesBackend::restore() {
     if (!m_screen)
         return;
-    if (!isendwin())
+    if (!isendwin()) {
+        terminfo_put(paste_mode_off);
         endwin();
-    if (!m_clear_on_exit.empty()) {
-        std::fputs(m_clear_on_exit.c_str(), stdout);
-        std::fflush(stdout);
     }
+    if (!m_clear_on_exit.empty())
+        std::fputs(m_clear_on_exit.c_str(), stdout);
+    std::fflush(stdout);
     delscreen(m_screen);
     m_screen = nullptr;
     if (active_backend == this) {
@@ -206,6 +223,7 @@ void CursesBackend::restore() {
         set_cleanup(nullptr);
     }
     remove_terminal_handlers();
+    give_back_terminal_foreground();
 }
 
 // The size from the kernel: ncurses keeps the size it started with when the
@@ -223,15 +241,22 @@ void CursesBackend::update_size() {
     m_full_redraw = true;
 }
 
+// The notice on a cleared terminal: after a shrink the terminal may have
+// moved what it showed (tmux keeps the cursor's line in view), so what
+// curses believes is on it cannot be trusted; only a size change redraws it.
 void CursesBackend::show_size_notice() {
+    if (!m_full_redraw)
+        return;
     CellStyle normal = style_for(attr_normal, m_palette);
     bkgdset(' ' | COLOR_PAIR(m_palette == Palette::mono ? 0 : normal.pair));
     erase();
-    std::string notice = size_notice(m_columns, m_rows, m_utf8);
-    if (m_rows > 0 && m_columns > 0)
-        mvaddnstr(0, 0, notice.c_str(), m_columns);
+    clearok(curscr, TRUE);
+    std::vector<std::string> lines = size_notice_lines(m_columns, m_rows, m_utf8);
+    for (int row = 0; row < m_rows && row < static_cast<int>(lines.size()); ++row)
+        mvaddnstr(row, 0, lines[static_cast<std::size_t>(row)].c_str(), m_columns);
     curs_set(0);
     refresh();
+    m_full_redraw = false;
 }
 
 void CursesBackend::draw_row(int row) {
@@ -376,6 +401,8 @@ Key CursesBackend::read_key(UserBreak& user_break) {
         auto key = translate(status, static_cast<unsigned>(ch));
         if (key && m_size_fits)
             return *key;
+        if (key && is_char(*key, quit_key))
+            throw QuitRequest{};
     }
 }
 
@@ -389,7 +416,23 @@ std::optional<Key> CursesBackend::poll_key(UserBreak&) {
     if (status == ERR)
         return std::nullopt;
     auto key = translate(status, static_cast<unsigned>(ch));
+    if (!m_size_fits && key && is_char(*key, quit_key))
+        throw QuitRequest{};
     return m_size_fits ? key : std::nullopt;
+}
+
+bool CursesBackend::input_pending() {
+    timeout(0);
+    wint_t ch = 0;
+    int status = get_wch(&ch);
+    timeout(-1);
+    if (status == ERR)
+        return false;
+    if (status == KEY_CODE_YES)
+        ungetch(static_cast<int>(ch));
+    else
+        unget_wch(static_cast<wchar_t>(ch));
+    return true;
 }
 
 void CursesBackend::flush_input() { flushinp(); }
@@ -398,6 +441,7 @@ void CursesBackend::flush_input() { flushinp(); }
 // handlers off in the child, SIGINT and SIGQUIT ignored while we wait, the
 // terminal's foreground group taken back, then a full redraw.
 bool CursesBackend::run_shell() {
+    terminfo_put(paste_mode_off);
     def_prog_mode();
     endwin();
     std::fputs("Type exit to return\n", stdout);
@@ -439,6 +483,7 @@ bool CursesBackend::run_shell() {
     sigaction(SIGQUIT, &old_quit, nullptr);
     sigaction(SIGINT, &old_int, nullptr);
     reset_prog_mode();
+    terminfo_put(paste_mode_on);
     flushinp();
     update_size();
     draw(true);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/attr_colours.hpp"
@@ -22,8 +23,12 @@ struct screen;  // ncurses' SCREEN
 
 namespace platform {
 
-// The notice shown while the terminal is too small.
+// The notice shown while the terminal is too small, and the way out it names.
 std::string size_notice(int width, int height, bool utf8);
+constexpr std::string_view size_notice_quit_text =
+    "or press Ctrl+Q to quit (changed texts are saved beside their files, as NAME.unsaved)";
+// Both, wrapped to the terminal's width.
+std::vector<std::string> size_notice_lines(int width, int height, bool utf8);
 bool size_fits(int width, int height);
 
 class CursesBackend final : public Backend {
@@ -40,6 +45,7 @@ public:
     Key read_key(UserBreak& user_break) override;
     std::optional<Key> poll_key(UserBreak& user_break) override;
     void flush_input() override;
+    bool input_pending() override;
     bool run_shell() override;
     // platform/curses_run_program.cpp
     std::optional<int> run_program(const std::vector<std::string>& argv) override;

@@ -6,6 +6,7 @@
 
 #include "platform/curses_backend.hpp"
 #include "platform/process.hpp"
+#include "platform/terminfo.hpp"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ namespace platform {
 // program found it, the child runs in the foreground, and afterwards our
 // terminal modes come back and the whole screen is drawn again.
 std::optional<int> CursesBackend::run_program(const std::vector<std::string>& argv) {
+    terminfo_put("\033[?2004l");  // no bracketed paste for the other program
     def_prog_mode();
     endwin();
     std::optional<int> status = run_process(argv);
@@ -25,6 +27,7 @@ std::optional<int> CursesBackend::run_program(const std::vector<std::string>& ar
         sigaction(SIGTTOU, &old_ttou, nullptr);
     }
     reset_prog_mode();
+    terminfo_put("\033[?2004h");
     flushinp();
     update_size();
     draw(true);

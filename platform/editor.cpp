@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/editor_external.hpp"
 #include "platform/file_dialog.hpp"
+#include "platform/file_problem.hpp"
 #include "platform/line_input.hpp"
 #include "platform/list_view.hpp"
 
@@ -17,6 +19,9 @@ constexpr std::uint8_t ctrl_c = 3, ctrl_d = 4, ctrl_f = 6, ctrl_k = 11, ctrl_l =
                         ctrl_z = 26;
 
 const char* const view_only_notice = "View only: this text cannot be changed.";
+const char* const insert_file_title = "Insert a file at the cursor";
+const char* const zoom_in_notice = "Zoomed to the whole screen: F5 again goes back.";
+const char* const zoom_out_notice = "Back to the window: F5 zooms.";
 const char* const block_prefix_notice =
     "Ctrl+K:  B=block start  K=block end  C=copy  V=move  Y=delete  H=hide";
 
@@ -38,12 +43,17 @@ Editor::Editor(const EditorRequest& r, const EditorOptions& settings)
     buffer.auto_indent = settings.auto_indent;
     buffer.set_overwrite(!settings.insert_mode);
     buffer.set_cursor(static_cast<std::size_t>(std::clamp<std::int64_t>(r.cursor, 0, static_cast<std::int64_t>(r.text.size()))));
+    view.colours.classifier = r.classifier;
+    view.colours.on = settings.colours;
 }
 
 void Editor::draw(Desktop& desktop) {
-    EditorTexts texts{request.mode_text, request.file_text, request.message, request.further_message, notice};
+    EditorTexts texts{request.mode_text, request.file_text, request.message, request.further_message, notice,
+                      request.editable, buffer.text() != request.text};
     if (const Window* window = desktop.windows().current())
         page_rows = std::min(EditorView::text_rows(texts, window->rows()), window->rows());
+    if (std::optional<std::size_t> changed = buffer.take_first_change())
+        view.colours.states.changed(buffer.line_of(*changed));
     view.draw(desktop, buffer, texts);
 }
 
@@ -73,12 +83,12 @@ void Editor::find_again() {
 }
 
 void Editor::insert_file(const std::string& path) {
-    std::optional<std::string> text = base::read_text_file(path);
+    std::optional<base::DecodedText> text = base::read_decoded_text(path);
     if (!text) {
-        notice = "The file " + base::file_name_of(path) + " cannot be read.";
+        notice = "The file " + base::file_name_of(path) + " cannot be read: " + unreadable_reason(path) + ".";
         return;
     }
-    buffer.insert_text(*text);
+    buffer.insert_text(text->text);
     notice = base::file_name_of(path) + " inserted.";
 }
 
@@ -176,6 +186,10 @@ KeyResult Editor::handle_key(Key key) {
         case scan::f3: buffer.toggle_mark(); break;
         case scan::f4: buffer.hide_block(); break;
         case scan::f5: action = EditorAction::zoom; break;
+        case scan::f6:
+            if (view.colours.classifier)
+                view.colours.on = !view.colours.on;
+            break;
         case scan::f7:
             if (!refused())
                 action = EditorAction::insert_file;
@@ -184,19 +198,29 @@ KeyResult Editor::handle_key(Key key) {
             if (!refused())
                 action = EditorAction::external_edit;
             break;
-        case scan::f10: status = 0; return KeyResult::done;
+        case scan::f10: status = EditorStatus::accepted; return KeyResult::done;
+        case scan::paste_begin: pasting = true; break;
+        case scan::paste_end: pasting = false; break;
         default: alt_command(alt_letter(key.scan)); break;
         }
         return KeyResult::go_on;
     }
     switch (key.code) {
-    case code::esc: status = 1; return KeyResult::done;
+    case code::esc: status = EditorStatus::left; return KeyResult::done;
     case code::enter:
-        if (!refused())
+        if (!refused()) {
+            bool indent = buffer.auto_indent;
+            buffer.auto_indent = indent && !pasting && !in_burst;
             buffer.split_line();
+            buffer.auto_indent = indent;
+        }
         break;
     case code::tab:
-        if (!refused())
+        if (refused())
+            break;
+        if (pasting || in_burst)
+            buffer.type_byte('\t');
+        else
             buffer.insert_tab();
         break;
     case code::backspace:
@@ -240,10 +264,24 @@ std::optional<std::string> find_prompt(Desktop& desktop, const WindowSpec& home,
     return read_line_input(desktop, LineInputRequest{{0, static_cast<int>(prompt.size())}, 40, last});
 }
 
-// The zoomed window: the editor's own, over the whole screen but the cue line.
+// The next key, and whether it came in a burst (a paste the terminal did
+// not mark): it was already waiting when the key before it was read, or
+// another key is waiting behind it. Nobody types that fast.
+Key next_key(Desktop& desktop, Editor& editor) {
+    bool was_waiting = editor.more_waiting;
+    Key key = desktop.read_key(CursorMode::window);
+    editor.more_waiting = desktop.backend().input_pending();
+    editor.in_burst = was_waiting || editor.more_waiting;
+    return key;
+}
+
+// The zoomed window: the editor's own colours over the whole screen but the
+// cue line, without a frame.
 WindowSpec zoom_spec(const WindowSpec& home) {
     WindowSpec full = home;
     full.number = editor_zoom_window;
+    full.frame_attr = 0;
+    full.header.clear();
     full.row = 0;
     full.column = 0;
     full.height = screen_rows - 1;
@@ -266,6 +304,7 @@ void run_action(Desktop& desktop, Editor& editor, const WindowSpec& home) {
         Attr frame = home.frame_attr ? home.frame_attr : home.screen_attr;
         FileDialogRequest ask{{home.row + 3, home.column + 4}, home.screen_attr, frame, editor.request.insert_extension,
                               "", ""};
+        ask.title = insert_file_title;
         if (std::optional<std::string> path = file_name_dialog(desktop, ask))
             editor.insert_file(*path);
         break;
@@ -275,6 +314,39 @@ void run_action(Desktop& desktop, Editor& editor, const WindowSpec& home) {
         editor.take_external(std::move(edit.text), edit.notice);
         break;
     }
+    }
+}
+
+// The key loop: draws, reads a key, runs what it asks for, until F10 or Esc.
+// F5 zooms the editor to a frameless window over the whole screen but the
+// cue line, so even a full-screen edit window gains its frame's rows and
+// columns; F5 again goes back.
+void edit_loop(Desktop& desktop, Editor& editor, const WindowSpec& home, int home_number,
+               std::optional<CueHint>& block_hint, std::optional<WindowGuard>& zoom) {
+    WindowStack& windows = desktop.windows();
+    for (;;) {
+        if (editor.marking() != block_hint.has_value()) {
+            if (block_hint)
+                block_hint.reset();
+            else
+                block_hint.emplace(desktop, home.screen_attr, desktop.key_hint(KeyHint::editor_block));
+        }
+        windows.select(zoom ? editor_zoom_window : home_number);
+        editor.draw(desktop);
+        KeyResult result = editor.handle_key(next_key(desktop, editor));
+        if (editor.request.classifier)
+            desktop.settings().editor.colours = editor.view.colours.on;  // kept in the settings file
+        if (result == KeyResult::done)
+            return;
+        if (editor.action == EditorAction::zoom) {
+            editor.zoomed = !editor.zoomed;
+            if (editor.zoomed)
+                zoom.emplace(desktop, zoom_spec(home));
+            else
+                zoom.reset();
+            editor.notice = editor.zoomed ? zoom_in_notice : zoom_out_notice;
+        }
+        run_action(desktop, editor, zoom ? zoom_spec(home) : home);
     }
 }
 
@@ -289,41 +361,31 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     int home_number = window->number();
     WindowSpec home = window->spec();
     const EditorSettings& settings = desktop.settings().editor;
-    Editor editor(request, EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode});
-    // Where no cue line names the keys, the editor's own hint does; while a
-    // block is being marked, the block keys show over any cue line.
+    Editor editor(request,
+                  EditorOptions{settings.tab_width, settings.auto_indent, settings.insert_mode, settings.colours});
+    // The editor's key-hint text stands on the cue line while it runs, over
+    // the caller's. A view-only editor leaves a caller's cue line alone: its
+    // callers say there what Esc and F10 mean for them. While a block is
+    // being marked, the block keys show over any cue line.
     std::optional<CueHint> general;
-    if (!windows.exists(cue_line_window))
+    if (request.editable || !windows.exists(cue_line_window))
         general.emplace(desktop, home.screen_attr,
                         desktop.key_hint(request.editable ? KeyHint::editor : KeyHint::editor_view));
     windows.select(home_number);
     std::optional<CueHint> block_hint;
     std::optional<WindowGuard> zoom;
-    for (;;) {
-        if (editor.marking() != block_hint.has_value()) {
-            if (block_hint)
-                block_hint.reset();
-            else
-                block_hint.emplace(desktop, home.screen_attr, desktop.key_hint(KeyHint::editor_block));
-        }
-        windows.select(zoom ? editor_zoom_window : home_number);
-        editor.draw(desktop);
-        if (editor.handle_key(desktop.read_key(CursorMode::window)) == KeyResult::done)
-            break;
-        if (editor.action == EditorAction::zoom) {
-            editor.zoomed = !editor.zoomed;
-            if (editor.zoomed)
-                zoom.emplace(desktop, zoom_spec(home));
-            else
-                zoom.reset();
-        }
-        run_action(desktop, editor, zoom ? zoom_spec(home) : home);
+    try {
+        edit_loop(desktop, editor, home, home_number, block_hint, zoom);
+    } catch (QuitRequest& quit) {
+        if (request.editable && editor.buffer.text() != request.text)
+            quit.editor_text = editor.buffer.text();
+        throw;
     }
     zoom.reset();
     block_hint.reset();
     general.reset();
     windows.select(home_number);
-    return EditorResult{editor.buffer.text(), editor.status.value_or(1)};
+    return EditorResult{editor.buffer.text(), editor.status.value_or(EditorStatus::left)};
 }
 
 }  // namespace platform

@@ -16,12 +16,15 @@
 //   Alt+C      copy the block to the cursor      Ctrl+X, Alt+M   move it there
 //   Ctrl+D, Alt+D   delete the block
 //   Ctrl+K B / K / C / V / Y / H   the same block commands, WordStar style
-//   F1 help    F5 zoom    F7 insert a file       F8 edit in $VISUAL / $EDITOR / vi
+//   F1 help    F5 zoom (again: back)    F7 insert a file    F8 edit in $VISUAL / $EDITOR / vi
+//   F6         token colours off / on (where the caller gives a classifier)
 //   F10 accept (status 0)                        Esc leave (status 1)
 // Ctrl+C is the user break, never a key of the editor; where a terminal
 // delivers it as a key anyway it copies the block.
 // In view-only mode every key that would change the text is refused with a
 // notice on the message line; moving, finding, marking, help and zoom work.
+// A paste (the terminal's bracketed paste, or keys arriving in one burst) is
+// inserted as it stands, without auto-indent.
 
 #include <cstdint>
 #include <optional>
@@ -47,11 +50,18 @@ struct EditorRequest {
     bool editable = true;          // off: view only
     std::string help_file = std::string(help_file_name);  // shown on F1
     std::string insert_extension = "SAY";                 // default extension of F7's dialog
+    const LineClassifier* classifier = nullptr;           // colours the tokens; none: one colour
+};
+
+// How the editor was left; the numbers are the status the shell passes on.
+enum class EditorStatus : std::uint8_t {
+    accepted = 0,  // F10
+    left = 1,      // Esc
 };
 
 struct EditorResult {
     std::string text;
-    int status = 1;  // 0: F10, 1: Esc
+    EditorStatus status = EditorStatus::left;
 };
 
 // How the editor starts: tab stops, auto-indent, insert or overwrite.
@@ -59,6 +69,7 @@ struct EditorOptions {
     int tab_width = default_tab_width;
     bool auto_indent = true;
     bool insert_mode = true;
+    bool colours = true;  // token colours, where there is a classifier
 };
 
 // What a key asks of the blocking loop, which owns the desktop.
@@ -85,8 +96,14 @@ struct Editor {
     EditorAction action = EditorAction::none;
     bool block_prefix = false;   // Ctrl+K was the last key
     bool zoomed = false;
+    // A paste: between the terminal's paste marks, or a key that came in one
+    // burst with the keys after it. Enter then breaks the line without
+    // auto-indent (the pasted text brings its own) and Tab is a tab byte.
+    bool pasting = false;
+    bool in_burst = false;
+    bool more_waiting = false;  // a key was waiting behind the last one read
     int page_rows = 20;          // text rows of the last draw
-    std::optional<int> status;   // set when done
+    std::optional<EditorStatus> status;  // set when done
 
 private:
     KeyResult block_command(Key key);

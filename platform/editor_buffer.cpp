@@ -127,6 +127,7 @@ void TextBuffer::replace(std::size_t at, std::size_t length, std::string_view wi
     }
     m_text.replace(at, length, with);
     update_lines(at, length, with);
+    m_first_change = std::min(m_first_change.value_or(at), at);
 
     std::size_t removed_end = at + length;
     auto shift = [&](std::size_t mark) { return mark - length + with.size(); };

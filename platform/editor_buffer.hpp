@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -100,6 +101,10 @@ public:
     // Replaces the whole text (the cursor keeps its offset where it can).
     void replace_all(std::string text);
 
+    // The lowest offset the text changed at since the last call, if it
+    // changed (for what the view keeps about the lines).
+    std::optional<std::size_t> take_first_change() { return std::exchange(m_first_change, std::nullopt); }
+
     // ---- block mark ----
     // The first call of a pair sets the block's start at the cursor, the
     // second its end; until the end is set the block runs from the start to
@@ -163,6 +168,7 @@ private:
     bool m_typing = false;  // the current step is a run of typed bytes
 
     std::string m_needle;
+    std::optional<std::size_t> m_first_change;
 };
 
 }  // namespace platform

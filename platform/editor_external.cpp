@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "base/text_file.hpp"
+#include "base/text_encoding.hpp"
 #include "platform/process.hpp"
 
 namespace platform {
@@ -57,7 +57,7 @@ std::vector<std::string> external_editor_command() {
 }
 
 ExternalEdit edit_externally(Backend& backend, const std::vector<std::string>& command, const std::string& text) {
-    std::string path = write_temporary(text);
+    std::string path = write_temporary(base::encode_file_text(text, base::FileEncoding::utf8));
     if (path.empty())
         return {std::nullopt, "No temporary file for the external editor could be written."};
     std::vector<std::string> argv = command;
@@ -69,8 +69,9 @@ ExternalEdit edit_externally(Backend& backend, const std::vector<std::string>& c
     } else if (*status != 0) {
         result.notice = "The external editor ended with status " + std::to_string(*status) + "; the text is kept.";
     } else {
-        result.text = base::read_text_file(path);
-        if (!result.text)
+        if (std::optional<base::DecodedText> edited = base::read_decoded_text(path))
+            result.text = std::move(edited->text);
+        else
             result.notice = "The text could not be read back from the external editor.";
     }
     ::unlink(path.c_str());

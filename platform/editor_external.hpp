@@ -1,7 +1,8 @@
 #pragma once
 // F8 of the editor: the whole text edited in the user's own editor. The
-// text goes to a temporary file, the editor runs on it (the terminal handed
-// over through the backend), and the file's new contents come back.
+// text goes to a temporary file as UTF-8, the editor runs on it (the terminal
+// handed over through the backend), and the file's new contents come back,
+// converted as a loaded text is.
 
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/highlight.hpp"
+#include "platform/text_colours.hpp"
 
 namespace platform {
 
@@ -28,8 +29,10 @@ std::string editor_header(const EditorTexts& texts, const TextBuffer& buffer, in
     std::string left = " " + texts.mode;
     if (!texts.file.empty())
         left += "  " + texts.file;
-    std::string right = "Line " + std::to_string(at.line + 1) + "  Col " + std::to_string(at.column + 1) + "  " +
-                        (buffer.overwrite() ? "Overwrite" : "Insert") + " ";
+    std::string right = texts.modified ? "Modified  " : "";
+    right += "Line " + std::to_string(at.line + 1) + "  Col " + std::to_string(at.column + 1) + "  ";
+    right += !texts.editable ? "View only" : buffer.overwrite() ? "Overwrite" : "Insert";
+    right += ' ';
     std::size_t w = static_cast<std::size_t>(std::max(width, 0));
     if (left.size() + 1 + right.size() > w)
         left.resize(w > right.size() + 1 ? w - right.size() - 1 : 0);
@@ -62,23 +65,31 @@ void EditorView::draw(Desktop& desktop, const TextBuffer& buffer, const EditorTe
 
     std::optional<TextRange> block = buffer.block();
     const std::string& text = buffer.text();
+    const bool coloured = colours.shown();
+    const ClassAttrs class_colours = class_attrs(attr);
     std::string cells(static_cast<std::size_t>(width), ' ');
-    std::vector<bool> in_block(static_cast<std::size_t>(width));
+    std::vector<Attr> attrs(static_cast<std::size_t>(width));
     for (int row = 0; row < rows; ++row) {
         std::fill(cells.begin(), cells.end(), ' ');
-        std::fill(in_block.begin(), in_block.end(), false);
+        std::fill(attrs.begin(), attrs.end(), attr);
         std::size_t line = top + static_cast<std::size_t>(row);
         if (line < buffer.line_count()) {
+            std::size_t start = buffer.line_start(line);
             std::size_t end = buffer.line_end(line);
+            std::span<const TextClass> classes;
+            if (coloured)
+                classes = colours.states.classify(*colours.classifier, buffer, line);
             int column = 0;
-            for (std::size_t i = buffer.line_start(line); i < end && column < left + width; ++i) {
+            for (std::size_t i = start; i < end && column < left + width; ++i) {
                 unsigned char byte = static_cast<unsigned char>(text[i]);
                 int next = byte == '\t' ? column + buffer.tab_width() - column % buffer.tab_width() : column + 1;
-                bool marked_byte = block && i >= block->begin && i < block->end;
+                Attr cell_attr = block && i >= block->begin && i < block->end ? marked
+                                 : coloured && byte != '\t'                   ? class_attr(class_colours, classes[i - start])
+                                                                             : attr;
                 for (int c = std::max(column, left); c < next && c < left + width; ++c) {
                     std::size_t cell = static_cast<std::size_t>(c - left);
                     cells[cell] = byte == '\t' ? ' ' : static_cast<char>(byte);
-                    in_block[cell] = marked_byte;
+                    attrs[cell] = cell_attr;
                 }
                 column = next;
             }
@@ -87,8 +98,8 @@ void EditorView::draw(Desktop& desktop, const TextBuffer& buffer, const EditorTe
         windows.write_run(at, width, cells);
         windows.set_run_attr(at, width, attr);
         for (int c = 0; c < width; ++c)
-            if (in_block[static_cast<std::size_t>(c)])
-                windows.set_attr_at({at.row, c}, marked);
+            if (attrs[static_cast<std::size_t>(c)] != attr)
+                windows.set_attr_at({at.row, c}, attrs[static_cast<std::size_t>(c)]);
     }
     LineColumn cursor = buffer.cursor_position();
     windows.set_cursor({first_row + static_cast<int>(cursor.line - top), cursor.column - left});

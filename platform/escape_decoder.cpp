@@ -99,6 +99,8 @@ std::optional<Key> sequence_key(char introducer, std::string_view params_text, c
     if (final == '~') {
         if (introducer != '[' || params->empty())
             return std::nullopt;
+        if (params->size() == 1 && ((*params)[0] == 200 || (*params)[0] == 201))
+            return extended_key((*params)[0] == 200 ? scan::paste_begin : scan::paste_end);
         base = tilde_key((*params)[0]);
     } else if (final == 'Z' && introducer == '[') {
         return extended_key(scan::shift_tab);

@@ -7,7 +7,8 @@
 //     F1-F5 as SS3 P..S, CSI 11~..15~, CSI [A..[E (Linux console);
 //     F5-F12 as CSI 15~ 17~ 18~ 19~ 20~ 21~ 23~ 24~; arrows A B C D;
 //     Home H 1~ 7~; End F 4~ 8~; Ins 2~; Del 3~; PgUp 5~; PgDn 6~;
-//     Shift+Tab CSI Z; a ";m" parameter adds a modifier (2 Shift, 3 Alt,
+//     Shift+Tab CSI Z; the bracketed-paste marks CSI 200~ and CSI 201~;
+//     a ";m" parameter adds a modifier (2 Shift, 3 Alt,
 //     5 Ctrl, combinations: Ctrl before Alt before Shift).
 //   ESC letter: Alt+letter. ESC digit: F1..F10 (1 = F1, 0 = F10), the way out
 //   when the terminal keeps the F-keys for itself.

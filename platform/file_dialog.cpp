@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+const char* const too_long_note = "Name too long (80 characters or more).  Press a key.";
+
 std::string trim_blanks(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
@@ -67,7 +69,7 @@ std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRe
     std::optional<std::string> result;
     {
         CueHint hint(desktop, request.screen_attr, desktop.key_hint(KeyHint::file_prompt));
-        WindowGuard guard(desktop, WindowSpec{file_dialog_window, request.screen_attr, request.frame_attr, "",
+        WindowGuard guard(desktop, WindowSpec{file_dialog_window, request.screen_attr, request.frame_attr, request.title,
                                               place.row, place.column, place.height, place.width});
         std::string line = request.text;
         for (;;) {
@@ -94,8 +96,9 @@ std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRe
             }
             std::string path = qualify_path(name, base);
             if (!path_fits(path)) {
-                show_note(desktop, "Name too long (80 characters or more).  Press a key.");
-                break;
+                // Back to the line with the name as typed, to shorten it.
+                show_note(desktop, too_long_note);
+                continue;
             }
             result = path;
             break;

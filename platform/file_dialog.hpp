@@ -10,8 +10,9 @@
 // when none matches, a note says so and a key leads back to the line. A typed
 // name without an extension gets "." and the extension in upper case. The
 // result is made fully qualified against the current directory; a result of
-// 80 characters or more is refused with a note and the dialog fails. Esc in
-// the line, in the list or at a note fails. The dialog removes its windows
+// 80 characters or more is refused with a note, after which the line comes
+// back with the name as typed. Esc in the line, in the list or at the note
+// of an empty list fails. The dialog removes its windows
 // before it returns and does not check that the file exists. The key-hint
 // texts of the prompt and of the list show on the cue line.
 
@@ -33,13 +34,13 @@ struct FileDialogRequest {
     std::string extension;        // the default extension, "SAY"
     std::string text;             // the input line's starting text
     std::string directory;        // names are qualified against it; "" = the current directory
+    std::string title;            // shown in the top frame line, or ""
 };
 
 // "File name (.SAY): " for the extension "say".
 std::string file_prompt(const std::string& extension);
 
-// The fully qualified name chosen; nullopt when the user cancels (or the
-// name would be too long).
+// The fully qualified name chosen; nullopt when the user cancels.
 std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRequest& request);
 
 }  // namespace platform

@@ -65,6 +65,8 @@ bool HeadlessBackend::push_script(std::string_view script) {
                 parsed.emplace_back(char_key(static_cast<std::uint8_t>(item[i])));
         } else if (item == "BREAK") {
             parsed.emplace_back(BreakItem{});
+        } else if (item == "QUIT") {
+            parsed.emplace_back(QuitItem{});
         } else if (auto key = parse_key_name(item)) {
             parsed.emplace_back(*key);
         } else {
@@ -115,6 +117,10 @@ Key HeadlessBackend::read_key(UserBreak& user_break) {
             base::raise(base::error_end_of_input);
         if (std::holds_alternative<BreakItem>(m_input.front()))
             continue;
+        if (std::holds_alternative<QuitItem>(m_input.front())) {
+            m_input.pop_front();
+            throw QuitRequest{};
+        }
         Key key = std::get<Key>(m_input.front());
         m_input.pop_front();
         return key;
@@ -125,9 +131,17 @@ std::optional<Key> HeadlessBackend::poll_key(UserBreak& user_break) {
     take_breaks(&user_break);
     if (m_input.empty())
         return std::nullopt;
+    if (std::holds_alternative<QuitItem>(m_input.front())) {
+        m_input.pop_front();
+        throw QuitRequest{};
+    }
     Key key = std::get<Key>(m_input.front());
     m_input.pop_front();
     return key;
+}
+
+bool HeadlessBackend::input_pending() {
+    return typeahead && !m_input.empty() && std::holds_alternative<Key>(m_input.front());
 }
 
 void HeadlessBackend::flush_input() { ++flushes; }

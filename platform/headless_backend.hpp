@@ -5,8 +5,10 @@
 //
 // A key script is a list of items separated by blanks: a key name of
 // platform/keys.hpp ("Enter", "Esc", "F10", "Down", "A-x", "C-c", "y"), a
-// quoted string whose characters are typed one by one ("\"hello world\""), or
-// the word BREAK, which sets the user break at that point as Ctrl+C does.
+// quoted string whose characters are typed one by one ("\"hello world\""),
+// the word BREAK, which sets the user break at that point as Ctrl+C does, or
+// the word QUIT, which ends the program there as Ctrl+Q at the size notice
+// does (QuitRequest).
 
 #include <deque>
 #include <string>
@@ -37,6 +39,8 @@ public:
     // Counts the call only: a script is what the user types later, not
     // keys typed ahead.
     void flush_input() override;
+    // With typeahead set, every key that has a key after it came in a burst.
+    bool input_pending() override;
     bool run_shell() override;
     void clear_terminal() override;
 
@@ -47,6 +51,7 @@ public:
 
     // When set, the screen as the user sees it each time a key is read.
     bool keep_frames = false;
+    bool typeahead = false;
     std::vector<Screen> frames;
 
     int presents = 0;
@@ -57,7 +62,8 @@ public:
 
 private:
     struct BreakItem {};
-    using Item = std::variant<Key, BreakItem>;
+    struct QuitItem {};
+    using Item = std::variant<Key, BreakItem, QuitItem>;
     // Moves leading BREAK items into the flag.
     void take_breaks(UserBreak* user_break);
 

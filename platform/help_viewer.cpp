@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/error_messages.hpp"
+#include "platform/text_fit.hpp"
 
 namespace platform {
 
 namespace {
+
+constexpr int help_width = 80;  // the help window, frame included
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -97,9 +101,17 @@ std::optional<std::string> find_help_file(const std::string& name) {
 
 void show_help_file(Desktop& desktop, const std::string& name, Attr screen_attr, Attr frame_attr) {
     std::optional<std::string> path = find_help_file(name);
-    std::optional<std::string> text = path ? base::read_text_file(*path) : std::nullopt;
-    if (!text)
-        text = "The help file " + name + " was not found next to the program or in the current directory.";
+    std::optional<std::string> text;
+    if (std::optional<base::DecodedText> decoded = path ? base::read_decoded_text(*path) : std::nullopt)
+        text = std::move(decoded->text);
+    if (!text) {
+        // The program's own message, wrapped to the window rather than cut.
+        std::string missing =
+            "The help file " + name + " was not found next to the program or in the current directory.";
+        text.emplace();
+        for (const std::string& line : wrap_words(missing, help_width - 2))
+            *text += line + "\n";
+    }
     show_text(desktop, TextViewRequest{"Help: " + base::file_name_of(name), *text, screen_attr, frame_attr ? frame_attr : screen_attr});
 }
 

@@ -47,6 +47,8 @@ constexpr std::array named_keys = {
     NamedKey{"C-F12", extended_key(scan::ctrl_f12)},
     NamedKey{"A-F11", extended_key(scan::alt_f11)},
     NamedKey{"A-F12", extended_key(scan::alt_f12)},
+    NamedKey{"PasteBegin", extended_key(scan::paste_begin)},
+    NamedKey{"PasteEnd", extended_key(scan::paste_end)},
 };
 
 // The PC keyboard's letter rows: Alt+Q is scan 16, Alt+A 30, Alt+Z 44.

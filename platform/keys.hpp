@@ -38,6 +38,9 @@ constexpr std::uint8_t f11 = 133, f12 = 134;
 constexpr std::uint8_t shift_f11 = 135, shift_f12 = 136, ctrl_f11 = 137, ctrl_f12 = 138;
 constexpr std::uint8_t alt_f11 = 139, alt_f12 = 140;
 constexpr std::uint8_t ctrl_up = 141, ctrl_down = 145;
+// Not PC keys: the marks a terminal puts around pasted text (bracketed
+// paste), delivered as keys so that the editor can take a paste as one.
+constexpr std::uint8_t paste_begin = 250, paste_end = 251;
 }  // namespace scan
 
 constexpr Key char_key(std::uint8_t code) { return Key{code, 0}; }

@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cue_hint.hpp"
+#include "platform/help_viewer.hpp"
 #include "platform/highlight.hpp"
+#include "platform/list_view.hpp"
 
 namespace platform {
 
 namespace {
 
 constexpr int label_gap = 2;  // blanks before each label on the bar
-
-char lower(unsigned char c) { return static_cast<char>(std::tolower(c)); }
-
-// The index of the first label starting with the letter (any case), or -1.
-int find_by_letter(const std::vector<std::string>& labels, unsigned char letter) {
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        if (!labels[i].empty() && lower(static_cast<unsigned char>(labels[i][0])) == lower(letter))
-            return static_cast<int>(i);
-    return -1;
-}
+constexpr std::string_view help_mark = "F1=help";  // at the bar's right end
 
 // Restores the current window when the scope ends.
 struct KeepCurrent {
@@ -94,12 +88,16 @@ KeyResult MenuBar::handle_bar_key(Key key) {
         move(1);
         return KeyResult::go_on;
     }
+    if (key.code <= ' ')
+        return KeyResult::go_on;
     std::vector<std::string> labels;
     for (const MenuEntry& e : m_entries)
         labels.push_back(e.label);
-    int found = find_by_letter(labels, key.code);
-    if (found >= 0 && key.code > ' ')
-        return choose_entry(found);
+    LetterMatch match = match_letter(labels, m_selected, static_cast<char>(key.code));
+    if (match.unique)
+        return choose_entry(match.index);
+    if (match.index >= 0)
+        m_selected = match.index;
     return KeyResult::go_on;
 }
 
@@ -123,10 +121,15 @@ KeyResult MenuBar::handle_sub_key(Key key) {
         return KeyResult::go_on;
     }
     int chosen = -1;
-    if (key.code == code::enter)
+    if (key.code == code::enter) {
         chosen = m_sub_selected;
-    else if (key.code > ' ')
-        chosen = find_by_letter(subs, key.code);
+    } else if (key.code > ' ') {
+        LetterMatch match = match_letter(subs, m_sub_selected, static_cast<char>(key.code));
+        if (match.unique)
+            chosen = match.index;
+        else if (match.index >= 0)
+            m_sub_selected = match.index;  // several begin with it: the next one, Enter chooses
+    }
     if (chosen < 0)
         return KeyResult::go_on;
     m_sub_selected = chosen;
@@ -169,6 +172,9 @@ void MenuBar::draw(Desktop& desktop) {
             if (static_cast<int>(i) == m_selected)
                 windows.set_run_attr({0, column - 1}, length + 2, highlight_attr(m_attr));
         }
+        int help_column = screen_columns - static_cast<int>(help_mark.size()) - 1;
+        if (help_column > label_column(static_cast<int>(m_entries.size())))
+            windows.write_run({0, help_column}, static_cast<int>(help_mark.size()), help_mark);
     }
     if (!m_sub_open)
         return;
@@ -196,14 +202,33 @@ void run_menu_bar(Desktop& desktop, std::vector<MenuEntry> entries, Attr attr, c
         Desktop& desktop;
         ~SubWindowGuard() { bar.close_sub_window(desktop); }
     } sub_guard{bar, desktop};
+    // The bar's key-hint text, and the sub-list's over it while that is open;
+    // made again after each action, which may have changed the texts.
+    std::optional<CueHint> bar_hint;
+    std::optional<CueHint> sub_hint;
+    bar_hint.emplace(desktop, attr, desktop.key_hint(KeyHint::menu_bar));
     for (;;) {
+        if (bar.sub_open() != sub_hint.has_value()) {
+            if (sub_hint)
+                sub_hint.reset();
+            else
+                sub_hint.emplace(desktop, attr, desktop.key_hint(KeyHint::sub_menu));
+        }
         bar.draw(desktop);
-        if (bar.handle_key(desktop.read_key(CursorMode::hidden)) == KeyResult::go_on)
+        Key key = desktop.read_key(CursorMode::hidden);
+        if (is_extended(key, scan::f1)) {  // the help file: the language reference
+            show_help_file(desktop, std::string(help_file_name), attr, attr);
             continue;
+        }
+        if (bar.handle_key(key) == KeyResult::go_on)
+            continue;
+        sub_hint.reset();
         bar.draw(desktop);  // the sub-list closes before the action runs
         auto choice = bar.take_choice();
         if (choice && !handler(choice->entry, choice->sub_entry))
             return;
+        bar_hint.reset();
+        bar_hint.emplace(desktop, attr, desktop.key_hint(KeyHint::menu_bar));
     }
 }
 

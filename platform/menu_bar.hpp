@@ -9,7 +9,11 @@
 // or Down chooses (or opens the sub-list), a letter chooses the entry whose
 // label starts with it; Esc does nothing there. In an open sub-list:
 // Up/Down move, Enter or a first letter chooses, Esc closes the sub-list,
-// Left/Right close it and move along the bar.
+// Left/Right close it and move along the bar. Where several labels start
+// with the letter, it highlights the next of them and Enter chooses
+// (platform/list_view.hpp, match_letter). F1 shows the help file, on the
+// bar and in the sub-list. The bar's key-hint text stands on the cue line
+// while the menu runs, the sub-list's while that is open.
 //
 // Built like every component (platform/component.hpp): MenuBar is the state
 // with handle_key and draw; run_menu_bar is the blocking call.

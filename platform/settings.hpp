@@ -25,6 +25,7 @@ struct EditorSettings {
     bool insert_mode = true;
     bool auto_indent = true;
     std::uint8_t tab_width = 8;
+    bool colours = true;  // the editor shows the tokens of a text in colours (F6)
     friend bool operator==(const EditorSettings&, const EditorSettings&) = default;
 };
 
@@ -33,6 +34,9 @@ struct Settings {
     EditorSettings editor;
 
     static Settings defaults();
+    // Key-hint texts that still hold the default of an earlier program (one
+    // that lacked a key today's default names) become today's default.
+    void renew_old_default_hints();
     const std::string& key_hint(KeyHint hint) const { return key_hints[static_cast<std::size_t>(hint)]; }
     friend bool operator==(const Settings&, const Settings&) = default;
 };

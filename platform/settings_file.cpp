@@ -27,6 +27,11 @@ bool decode_editor(std::string_view payload, EditorSettings& editor) {
     editor.insert_mode = byte(0) == 1;
     editor.auto_indent = byte(1) == 1;
     editor.tab_width = byte(2);
+    if (payload.size() >= 4) {  // files written before the colours end after the tab width
+        if (byte(3) > 1)
+            return false;
+        editor.colours = byte(3) == 1;
+    }
     return true;
 }
 
@@ -62,6 +67,7 @@ std::string encode_settings(const Settings& settings) {
     editor += static_cast<char>(settings.editor.insert_mode ? 1 : 0);
     editor += static_cast<char>(settings.editor.auto_indent ? 1 : 0);
     editor += static_cast<char>(settings.editor.tab_width);
+    editor += static_cast<char>(settings.editor.colours ? 1 : 0);
     put_block(out, tag_editor, editor);
     std::string hints;
     for (const std::string& text : settings.key_hints) {
@@ -88,6 +94,7 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
         return fail(SettingsProblem::wrong_signature);
     Settings settings = Settings::defaults();
     bool have_hints = false;
+    bool before_colours = true;  // no editor block with the colours byte
     std::size_t at = settings_signature.size();
     for (;;) {
         if (bytes.size() - at < 3)
@@ -102,8 +109,11 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
         at += length;
         if (tag == tag_end)
             break;
-        if (tag == tag_editor && !decode_editor(payload, settings.editor))
-            return fail(SettingsProblem::damaged);
+        if (tag == tag_editor) {
+            if (!decode_editor(payload, settings.editor))
+                return fail(SettingsProblem::damaged);
+            before_colours = payload.size() < 4;
+        }
         if (tag == tag_hints) {
             if (!decode_hints(payload, settings))
                 return fail(SettingsProblem::damaged);
@@ -112,6 +122,8 @@ std::optional<Settings> decode_settings(std::string_view bytes, SettingsProblem*
     }
     if (!have_hints)
         return fail(SettingsProblem::truncated);
+    if (before_colours)
+        settings.renew_old_default_hints();
     return settings;
 }
 
@@ -121,7 +133,9 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
     for (const std::string& dir : directories) {
         std::string path = dir.empty() ? std::string(settings_file_name)
                                        : (dir == "/" ? "/" : dir + "/") + std::string(settings_file_name);
-        if (!base::file_exists(path))
+        // Anything there is the settings file: a FIFO or a directory is
+        // reported as unreadable rather than passed over.
+        if (!base::path_exists(path))
             continue;
         read.path = path;
         auto bytes = base::read_binary_file(path);

@@ -3,13 +3,18 @@
 //   the 15-byte signature "Vorkel config 1",
 //   then blocks, each a tag byte, a 16-bit length (low byte first) and that
 //   many bytes:
-//     'E' editor settings: insert mode, auto indent (0 or 1), tab width (1-16);
+//     'E' editor settings: insert mode, auto indent (0 or 1), tab width (1-16),
+//         token colours (0 or 1; files of an earlier program end before it,
+//         and colours are then on);
 //     'H' the fourteen key-hint texts, 81 bytes each: a length byte (0-80)
 //         and 80 bytes of text padded with blanks;
 //     'Z' the end (length 0).
-// Blocks of other tags are skipped, so a later version may add some. Reading
+// Blocks of other tags are skipped, so a later version may add some, and a
+// block may grow at its end: bytes past the known ones are ignored. Reading
 // accepts only this signature and needs the 'H' block and the end block; the
-// 'E' block is optional (defaults).
+// 'E' block is optional (defaults). A file without the colours byte was
+// written before the editor had colours: its key-hint texts that are still an
+// earlier default become today's default (Settings::renew_old_default_hints).
 
 #include <optional>
 #include <string>

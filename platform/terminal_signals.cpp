@@ -24,6 +24,7 @@ struct SignalState {
     bool hooks_installed = false;
     long long first_press_ms = 0;
     int presses = 0;
+    pid_t foreground_before = -1;  // the terminal's foreground group we took over
 };
 
 SignalState state;
@@ -70,6 +71,34 @@ void install_hooks() {
 }  // namespace
 
 void save_terminal_settings() { state.have_saved = tcgetattr(0, &state.saved) == 0; }
+
+// tcsetpgrp from a background group raises SIGTTOU unless it is blocked.
+static void set_foreground(pid_t group) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcsetpgrp(0, group);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void take_terminal_foreground() {
+    pid_t foreground = tcgetpgrp(0);
+    if (foreground < 0 || foreground != getpgrp() || getpgrp() == getpid())
+        return;
+    if (setpgid(0, 0) != 0)
+        return;
+    state.foreground_before = foreground;
+    set_foreground(getpgrp());
+}
+
+void give_back_terminal_foreground() {
+    if (state.foreground_before < 0)
+        return;
+    if (tcgetpgrp(0) == getpgrp())
+        set_foreground(state.foreground_before);
+    state.foreground_before = -1;
+}
 
 void set_restore_sequence(const std::string& bytes) {
     std::size_t n = std::min(bytes.size(), sizeof state.restore);
@@ -134,6 +163,7 @@ void emergency_restore() {
     }
     if (state.have_saved)
         tcsetattr(0, TCSAFLUSH, &state.saved);
+    give_back_terminal_foreground();
 }
 
 }  // namespace platform

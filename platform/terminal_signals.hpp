@@ -12,6 +12,11 @@
 //   - SEGV BUS FPE ILL ABRT TERM HUP QUIT (SA_RESETHAND): the emergency
 //     restore (async-signal-safe: write and tcsetattr), then the signal again.
 //   - atexit and std::terminate: the backend's normal clean-up.
+//
+// The program runs in a process group of its own in the terminal's
+// foreground, so Ctrl+C reaches it and not the processes that started it
+// (make, a script); the foreground goes back to their group on every way
+// out, the emergency restore included.
 
 #include <termios.h>
 
@@ -23,6 +28,13 @@ namespace platform {
 
 // Saves the tty settings for the emergency restore (before curses starts).
 void save_terminal_settings();
+// Moves the program into a process group of its own and makes that group the
+// terminal's foreground, when the program shares the foreground group of
+// its parent; does nothing otherwise (a shell with job control did it).
+void take_terminal_foreground();
+// Gives the terminal's foreground back to the group that had it; safe in a
+// signal handler and more than once.
+void give_back_terminal_foreground();
 // The bytes that leave curses' modes, written by the emergency restore.
 void set_restore_sequence(const std::string& bytes);
 // The normal clean-up, run at exit and on std::terminate; nullptr clears it.

@@ -10,7 +10,7 @@ namespace platform {
 
 // The string capability, or nullopt when the terminal has none.
 std::optional<std::string> terminfo_string(const char* name);
-// Sends bytes to the terminal through curses' output.
+// Sends bytes to the terminal at once (standard output flushed first).
 void terminfo_put(const std::string& bytes);
 
 }  // namespace platform

@@ -3,11 +3,26 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text_fit.hpp"
+
 namespace presentation {
 
 namespace {
 
 constexpr platform::Attr cursor_mark_attr = 78;  // yellow on red
+
+// Each line of a text fitted to the width, a long path giving way.
+std::string fit_lines(std::string_view text, int width) {
+    std::string out;
+    for (;;) {
+        std::size_t nl = text.find('\n');
+        out += platform::fit_line(text.substr(0, nl), width);
+        if (nl == std::string_view::npos)
+            return out;
+        out += '\n';
+        text.remove_prefix(nl + 1);
+    }
+}
 
 // Restores the current window when the scope ends.
 class KeepCurrent {
@@ -55,7 +70,7 @@ void WindowServices::log_event(std::string_view text) {
     KeepCurrent keep(windows());
     if (!windows().select(entry->number))
         return;
-    windows().write(text);
+    windows().write(fit_lines(text, windows().current()->columns()));
     windows().newline();
 }
 
@@ -74,13 +89,40 @@ void WindowServices::remove_cue_line() {
         windows().select(current);
 }
 
+std::vector<std::string_view> wrap_text(std::string_view text, std::size_t width) {
+    std::vector<std::string_view> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) {
+            lines.push_back(text.substr(0, width));
+            text.remove_prefix(width);
+        } else {
+            lines.push_back(text.substr(0, cut));
+            text.remove_prefix(cut + 1);
+        }
+    }
+    lines.push_back(text);
+    return lines;
+}
+
 bool WindowServices::message_box(std::string_view text, EscMode mode) {
-    std::string line = " " + std::string(text) + " ";
-    platform::Rect box = centred_box(static_cast<int>(line.size()));
+    // A path too long for the box is shortened at its front first; what is
+    // still too long is wrapped at blanks.
+    std::string fitted = platform::fit_line(text, static_cast<int>(message_width));
+    std::vector<std::string_view> lines = wrap_text(fitted, message_width);
+    std::size_t longest = 0;
+    for (std::string_view line : lines)
+        longest = std::max(longest, line.size());
+    platform::Rect box = centred_box(static_cast<int>(longest + 2));
+    box.height += static_cast<int>(lines.size()) - 1;
     if (!open_window(WindowId::confirm_w, "", box.row, box.column, box.height, box.width))
         return false;
     auto number = windows().current_number();
-    windows().write(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            windows().newline();
+        windows().write(" " + std::string(lines[i]) + " ");
+    }
     platform::Point at = windows().cursor();
     windows().set_attr_at(at, cursor_mark_attr);
     platform::Key key;

@@ -14,13 +14,20 @@ using presentation::WindowId;
 
 constexpr platform::Point list_corner{3, 2};
 constexpr int list_rows = 10;
+// The last key of the dialog is only a pause to look at the colours: say so.
+constexpr std::string_view done_prompt = "Press any key...";
+constexpr std::string_view done_cue_text = "[colors] Any key closes the dialog; windows opened from now on get these colors";
 
 // Makes the dialog window with the given colours (removing the one before).
+// A frame attribute of 0 gives a window without a frame, which would show no
+// title: it then stands on the window's first row.
 void make_dialog(WorkbenchContext& ctx, int number, const std::string& title, platform::Attr screen,
                  platform::Attr frame) {
     platform::WindowStack& windows = ctx.services.windows();
     windows.remove(number);
     windows.make({number, screen, frame, title, 5, 30, 10, 40});
+    if (frame == 0)
+        windows.write_run({0, 1}, static_cast<int>(title.size()), title);
 }
 
 void write_at(platform::WindowStack& windows, int row, int column, std::string_view text) {
@@ -40,7 +47,7 @@ void colour_dialog(WorkbenchContext& ctx, const WindowAttrs& entry) {
     std::string title = "Set colors for " + entry.name + " window...";
 
     int previous = windows.current_number();
-    windows.make({number, to_attr(entry.screen_attr), to_attr(entry.frame_attr), title, 5, 30, 10, 40});
+    make_dialog(ctx, number, title, to_attr(entry.screen_attr), to_attr(entry.frame_attr));
     struct Close {
         platform::WindowStack& windows;
         int number;
@@ -62,7 +69,11 @@ void colour_dialog(WorkbenchContext& ctx, const WindowAttrs& entry) {
     make_dialog(ctx, number, title, new_screen, new_frame);
     write_at(windows, 5, 5, "FrameAttr =" + std::to_string(new_frame));
     write_at(windows, 6, 5, "ScreenAttr=" + std::to_string(new_screen));
-    desktop.read_key();
+    write_at(windows, 7, 5, done_prompt);
+    {
+        presentation::CueLineGuard cue(ctx.services, to_attr(colours->screen_attr), done_cue_text);
+        desktop.read_key(platform::CursorMode::hidden);
+    }
 
     presentation::WindowTable& table = ctx.services.table();
     table.remove_number(entry.number);

@@ -4,6 +4,8 @@
 #include "platform/editor.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
+#include "shell/compile_pipeline.hpp"
+#include "shell/token_colours.hpp"
 
 namespace shell {
 
@@ -17,24 +19,13 @@ constexpr int edit_tries = 3;  // an editor that cannot be opened is given up af
 
 }  // namespace
 
-void clear_knowledge(WorkbenchContext& ctx, SlotKind slot) {
-    if (slot == SlotKind::say)
-        ctx.pipelines.clear_description();
-    else
-        ctx.pipelines.clear_question();
-}
-
 void report_runtime_error(WorkbenchContext& ctx, int number) {
     presentation::report_error(ctx.services, ctx.message_files, number);
 }
 
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot) {
     std::string text(text_of(ctx.slots.slot_record(slot).text));
-    bool accepted = slot == SlotKind::say ? ctx.pipelines.run_description(text, ctx.console)
-                                          : ctx.pipelines.run_question(text, ctx.console);
-    if (!accepted)
-        clear_knowledge(ctx, slot);
-    return accepted;
+    return compile_text(slot, text, ctx.kb, ctx.messages, ctx.console);
 }
 
 std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode) {
@@ -55,12 +46,23 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.insert_extension = std::string(slot_ext(slot));
     request.editable = mode == EditMode::read_write;
     request.help_file = ctx.help_file;
+    request.classifier = &language_classifier();
 
     presentation::ScopedWindow window(
         ctx.services.windows(),
         {edit->number, presentation::to_attr(edit->screen_attr), presentation::to_attr(edit->frame_attr),
          slot == SlotKind::say ? "The given description..." : "The given question...", 0, 0, 24, 80});
-    std::optional<platform::EditorResult> edited = platform::run_editor(ctx.services.desktop(), request);
+    std::optional<platform::EditorResult> edited;
+    try {
+        edited = platform::run_editor(ctx.services.desktop(), request);
+    } catch (platform::QuitRequest& quit) {
+        // The program ends from the size notice: the text being edited is
+        // kept in the slot, so that it is saved with the other changed texts.
+        if (quit.editor_text && mode == EditMode::read_write)
+            ctx.slots.set_slot_text(slot, SlotText::marked(std::move(*quit.editor_text)));
+        quit.editor_text.reset();
+        throw;
+    }
     if (!edited) {
         if (!pending.message.empty())
             ctx.messages.set(pending.message, pending.position);  // for the next try
@@ -74,19 +76,19 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
         message = name_of(slot) + " (readonly) exit.";
     else if (result.text == text)
         message = name_of(slot) + " not changed.";
-    else if (result.status == 0 ||
+    else if (result.status == platform::EditorStatus::accepted ||
              !ask(ctx, "Discard modified " + name_of(slot) + "?", YesNoDefault::default_is_no))
         keep = true;
     else
         message = "modified " + name_of(slot) + " discarded.";
     if (keep) {
         ctx.slots.set_slot_text(slot, SlotText::marked(std::move(result.text)));
-        clear_knowledge(ctx, slot);
+        ctx.slots.clear_knowledge(slot);
         message = name_of(slot) + " updated.";
     }
     ctx.services.log_event(message);
     window.close();
-    return result.status;
+    return static_cast<int>(result.status);
 }
 
 EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot) {

@@ -1,5 +1,6 @@
 #include "shell/key_hint_editor.hpp"
 
+#include "platform/cue_hint.hpp"
 #include "platform/line_input.hpp"
 #include "platform/pick_list.hpp"
 
@@ -8,6 +9,8 @@ namespace shell {
 namespace {
 
 using presentation::WindowId;
+
+constexpr int hint_line_window = 84;  // the line being edited, above the cue line
 
 platform::PickListRequest hint_list(const Session& session) {
     platform::PickListRequest request;
@@ -20,29 +23,33 @@ platform::PickListRequest hint_list(const Session& session) {
         request.frame_attr = presentation::to_attr(colours->frame_attr);
     }
     request.corner = {3, 24};
+    request.hint = platform::KeyHint::key_hint_list;
     return request;
 }
 
-// Shows the text on the cue line and lets the user edit it there.
+// The text is edited on the row above the cue line, at its full width and in
+// the cue line's colours, so it looks as it will; the cue line meanwhile
+// holds the key-hint text of this editing.
 void edit_one(Session& session, int index) {
     std::string& text = session.desktop.settings().key_hints[static_cast<std::size_t>(index)];
     auto cues = session.table.lookup(WindowId::vrk_cues);
     platform::Attr attr = cues ? presentation::to_attr(cues->screen_attr) : platform::attr_normal;
-    session.services.cue_line(attr, text);
-    struct RemoveCue {
-        presentation::WindowServices& services;
-        ~RemoveCue() { services.remove_cue_line(); }
-    } remove{session.services};
     platform::WindowStack& windows = session.desktop.windows();
     int before = windows.current_number();
-    windows.select(presentation::cue_window_number);
-    platform::LineInputRequest request;
-    request.at = {0, 0};
-    request.width = platform::key_hint_width;
-    request.text = text;
-    request.max_length = platform::key_hint_width;
-    request.replace_on_type = false;  // an edit in place: the first key must not wipe the text
-    auto edited = platform::read_line_input(session.desktop, request);
+    std::optional<std::string> edited;
+    {
+        platform::CueHint hint(session.desktop, attr, session.desktop.key_hint(platform::KeyHint::key_hint_line));
+        platform::WindowGuard line(session.desktop, platform::WindowSpec{hint_line_window, attr, 0, "",
+                                                                         platform::screen_rows - 2, 0, 1,
+                                                                         platform::key_hint_width});
+        platform::LineInputRequest request;
+        request.at = {0, 0};
+        request.width = platform::key_hint_width;
+        request.text = text;
+        request.max_length = platform::key_hint_width;
+        request.replace_on_type = false;  // an edit in place: the first key must not wipe the text
+        edited = platform::read_line_input(session.desktop, request);
+    }
     if (before != 0)
         windows.select(before);
     if (edited)
@@ -58,6 +65,7 @@ void edit_key_hints(Session& session) {
         if (!chosen)
             return;
         edit_one(session, *chosen - 1);
+        request.start = *chosen - 1;  // the list comes back on the line just edited
     }
 }
 

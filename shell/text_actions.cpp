@@ -35,7 +35,9 @@ std::string_view text_action_label(TextAction action) {
     return text_action_labels[static_cast<std::size_t>(action)];
 }
 
-std::string cannot_read_message(const std::string& path) { return "Cannot read " + path; }
+std::string cannot_read_message(const std::string& path, const std::string& reason) {
+    return "Cannot read " + path + (reason.empty() ? "" : ": " + reason);
+}
 std::string cannot_write_message(const std::string& path) { return "Cannot write " + path; }
 
 void discard_slot(TextActionHost& host, SlotKind slot) {
@@ -52,15 +54,18 @@ bool load_text(TextActionHost& host, SlotKind slot) {
     if (!path)
         return false;
     std::string text;
+    base::FileEncoding encoding = base::FileEncoding::utf8;
     if (host.file_exists(*path)) {
         std::optional<std::string> content = host.read_file(*path);
         if (!content) {
-            std::string message = cannot_read_message(*path);
+            std::string message = cannot_read_message(*path, host.read_problem(*path));
             host.show_message(message);
             host.log_event(message);
             return false;
         }
-        text = std::move(*content);
+        base::DecodedText decoded = base::decode_file_text(std::move(*content));
+        text = std::move(decoded.text);
+        encoding = decoded.encoding;
     } else {
         std::string question(1, '"');
         question += base_name(*path);
@@ -70,6 +75,7 @@ bool load_text(TextActionHost& host, SlotKind slot) {
         text = "/* nil load text */";
     }
     host.slots().set_slot(slot, SlotFile::dos(*path), SlotText::clean(std::move(text)));
+    host.slots().set_file_encoding(slot, encoding);
     host.clear_knowledge(slot);
     host.log_event(name_of(slot) + " loaded.");
     return true;
@@ -101,7 +107,7 @@ bool save_text(TextActionHost& host, SlotKind slot) {
     if (host.file_exists(*path) &&
         !host.ask_yes_no("File exists: overwrite?", YesNoDefault::default_is_yes))
         return false;
-    if (!host.write_file(*path, text)) {
+    if (!host.write_file(*path, base::encode_file_text(text, host.slots().file_encoding(slot)))) {
         std::string message = cannot_write_message(*path);
         host.show_message(message);
         host.log_event(message);

@@ -39,8 +39,12 @@ public:
                                                         std::string_view default_name) = 0;
     virtual void log_event(std::string_view text) = 0;
     virtual bool file_exists(const std::string& path) = 0;
+    // The file's bytes; the actions convert them (base/text_encoding.hpp).
     virtual std::optional<std::string> read_file(const std::string& path) = 0;
-    // False (the old file left as it was) when the file could not be written.
+    // Why a file could not be read ("it is a directory"), or "" when unknown.
+    virtual std::string read_problem(const std::string&) { return ""; }
+    // Writes the bytes as given; false (the old file left as it was) when the
+    // file could not be written.
     virtual bool write_file(const std::string& path, std::string_view text) = 0;
     // A message box the user closes with a key.
     virtual void show_message(std::string_view text) = 0;
@@ -58,8 +62,9 @@ bool save_text(TextActionHost& host, SlotKind slot);
 bool rename_text(TextActionHost& host, SlotKind slot);
 bool discard_text(TextActionHost& host, SlotKind slot);
 
-// The message shown when a file cannot be read or written.
-std::string cannot_read_message(const std::string& path);
+// The message shown when a file cannot be read (with the reason when there
+// is one: "Cannot read PATH: it is a directory") or written.
+std::string cannot_read_message(const std::string& path, const std::string& reason = "");
 std::string cannot_write_message(const std::string& path);
 
 }  // namespace shell

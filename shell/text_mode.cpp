@@ -5,6 +5,7 @@
 
 #include "base/text_file.hpp"
 #include "platform/file_dialog.hpp"
+#include "platform/file_problem.hpp"
 #include "platform/pick_list.hpp"
 #include "presentation/screen_guards.hpp"
 #include "shell/compile_loop.hpp"
@@ -37,13 +38,14 @@ public:
     std::optional<std::string> read_file(const std::string& path) override {
         return base::read_text_file(path);
     }
+    std::string read_problem(const std::string& path) override { return platform::unreadable_reason(path); }
     bool write_file(const std::string& path, std::string_view text) override {
         return base::write_file_atomic(path, text);
     }
     void show_message(std::string_view text) override {
         m_ctx.services.message_box(text, presentation::EscMode::esc_disabled);
     }
-    void clear_knowledge(SlotKind slot) override { shell::clear_knowledge(m_ctx, slot); }
+    void clear_knowledge(SlotKind slot) override { m_ctx.slots.clear_knowledge(slot); }
 
 private:
     WorkbenchContext& m_ctx;

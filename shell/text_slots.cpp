@@ -29,6 +29,8 @@ const SlotState& SlotTable::slot_record(SlotKind kind) const {
 
 void SlotTable::set_slot(SlotKind kind, SlotFile file, SlotText text) {
     std::erase_if(m_records, [kind](const SlotState& s) { return s.kind == kind; });
+    if (file.is_nil())
+        set_file_encoding(kind, base::FileEncoding::utf8);
     m_records.push_back({kind, std::move(file), std::move(text)});
 }
 

@@ -5,11 +5,14 @@
 // slot; every change removes the slot's record and appends the new one, so the
 // table's order is the order of last change (Bye! asks in that order).
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/text_encoding.hpp"
 
 namespace shell {
 
@@ -76,8 +79,17 @@ public:
     // Both records, least recently changed first.
     const std::vector<SlotState>& records() const { return m_records; }
 
+    // How the slot's text is written to a file: as its file was when it was
+    // loaded (UTF-8, or byte for byte). Kept beside the record; a slot whose
+    // file becomes nil writes UTF-8 again.
+    base::FileEncoding file_encoding(SlotKind kind) const { return m_encodings[index(kind)]; }
+    void set_file_encoding(SlotKind kind, base::FileEncoding encoding) { m_encodings[index(kind)] = encoding; }
+
 private:
+    static std::size_t index(SlotKind kind) { return kind == SlotKind::say ? 0 : 1; }
+
     std::vector<SlotState> m_records;
+    std::array<base::FileEncoding, 2> m_encodings{base::FileEncoding::utf8, base::FileEncoding::utf8};
     ClearKnowledge m_clear_knowledge;
 };
 

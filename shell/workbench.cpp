@@ -6,6 +6,7 @@
 #include "presentation/error_report.hpp"
 #include "shell/colours.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/rescue.hpp"
 
 namespace shell {
 
@@ -50,7 +51,8 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     presentation::WindowServices& services = session.services;
     // A fault in the colour file is reported once the Events window is open,
     // so its "Interrupt!" and message lines are not lost.
-    std::optional<int> colour_error = load_colour_file(services.table(), colour_path);
+    int colour_fault_line = 0;
+    std::optional<int> colour_error = load_colour_file(services.table(), colour_path, &colour_fault_line);
     if (!services.open_window(WindowId::vrk_w, "", 0, 0, 24, 80) ||
         !services.open_window(WindowId::msg_w, "Events", 16, 0, 8, 40)) {
         desktop.windows().remove_below(kept_window_limit);
@@ -60,15 +62,16 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     }
     services.log_event("<config.vrk> <== " + session.settings_path);
     if (colour_error)
-        presentation::report_error(services, session.message_files, *colour_error);
-    session.slots = SlotTable();
-    session.slots.set_clear_knowledge([&session](SlotKind kind) { clear_slot_knowledge(session.knowledge, kind); });
+        report_colour_fault(services, session.message_files, *colour_error, colour_fault_line, colour_path);
     try {
         run_main_menu(session);
     } catch (const base::Error& e) {
         if (e.number != base::error_end_of_input)
             throw;
         end = {1, "vorkel: the terminal gave no more input; the workbench ended\n"};
+    } catch (const platform::QuitRequest&) {
+        end.report = "vorkel: ended with Ctrl+Q at the size notice\n" +
+                     keep_changed_texts(session.slots, base::current_directory());
     }
     desktop.windows().remove_below(kept_window_limit);
     desktop.present(platform::CursorMode::hidden);

@@ -77,4 +77,11 @@ TEST(TerminalSize, CheckAndNotice) {
     EXPECT_FALSE(size_fits(79, 25));
     EXPECT_EQ(size_notice(80, 24, true), "needs 80×25, this terminal is 80×24; enlarge it");
     EXPECT_EQ(size_notice(70, 20, false), "needs 80x25, this terminal is 70x20; enlarge it");
+    // The notice and its way out, wrapped to the terminal's width.
+    std::vector<std::string> lines = size_notice_lines(40, 10, false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"needs 80x25, this terminal is 40x10;", "enlarge it",
+                                               "or press Ctrl+Q to quit (changed texts", "are saved beside their files, as",
+                                               "NAME.unsaved)"}));
+    for (const std::string& line : size_notice_lines(20, 5, true))
+        EXPECT_LE(line.size(), 20u) << line;
 }

@@ -9,6 +9,7 @@
 #include "platform/editor.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/long_list.hpp"
+#include "platform/menu_bar.hpp"
 #include "platform/pick_list.hpp"
 #include "tests/platform/component_bench.hpp"
 
@@ -16,6 +17,8 @@ namespace platform {
 namespace {
 
 const char* const caller_cue = "[view] the caller's own cue line";
+
+std::vector<MenuEntry> menu() { return {{"About", {}}, {"UI", {"set colors", "save colors"}}}; }
 
 EditorRequest view_only() {
     EditorRequest request;
@@ -33,14 +36,16 @@ TEST(ComponentHints, CueLineWhileRunning) {
         std::optional<KeyHint> shown;  // nullopt: the caller's cue line stays
     };
     const Row rows[] = {
-        {"pick list under a cue line", true, "", [](Desktop& d) { pick_list(d, {"T", {"a", "b"}}); }, std::nullopt},
+        {"pick list under a cue line", true, "", [](Desktop& d) { pick_list(d, {"T", {"a", "b"}}); },
+         KeyHint::pick_list},
         {"pick list alone", false, "", [](Desktop& d) { pick_list(d, {"T", {"a", "b"}}); }, KeyHint::pick_list},
         {"long list", true, "", [](Desktop& d) { long_list(d, {"T", {"a", "b"}}); }, KeyHint::long_list},
         {"file prompt", true, "", [](Desktop& d) { file_name_dialog(d, {{9, 18}, 112, 94, "say", "x", "/tmp"}); },
          KeyHint::file_prompt},
         {"colour chooser", true, "", [](Desktop& d) { choose_colour(d, ColourPart::interior); },
          KeyHint::colour_chooser},
-        {"editor under a cue line", true, "", [](Desktop& d) { run_editor(d, EditorRequest{}); }, std::nullopt},
+        {"editor under a cue line", true, "", [](Desktop& d) { run_editor(d, EditorRequest{}); }, KeyHint::editor},
+        {"view-only editor under a cue line", true, "", [](Desktop& d) { run_editor(d, view_only()); }, std::nullopt},
         {"editor alone", false, "", [](Desktop& d) { run_editor(d, EditorRequest{}); }, KeyHint::editor},
         {"view-only editor alone", false, "", [](Desktop& d) { run_editor(d, view_only()); }, KeyHint::editor_view},
         {"editor marking a block", true, "F3 Right", [](Desktop& d) { run_editor(d, EditorRequest{"abc"}); },
@@ -48,7 +53,20 @@ TEST(ComponentHints, CueLineWhileRunning) {
         {"editor after Ctrl+K", true, "C-k", [](Desktop& d) { run_editor(d, EditorRequest{"abc"}); },
          KeyHint::editor_block},
         {"editor with a whole block", true, "F3 Right F3", [](Desktop& d) { run_editor(d, EditorRequest{"abc"}); },
-         std::nullopt},
+         KeyHint::editor},
+        {"menu bar", true, "", [](Desktop& d) { run_menu_bar(d, menu(), 26, [](int, int) { return true; }); },
+         KeyHint::menu_bar},
+        {"menu bar's sub-list", true, "u", [](Desktop& d) { run_menu_bar(d, menu(), 26, [](int, int) { return true; }); },
+         KeyHint::sub_menu},
+        {"menu bar after an action", true, "a", [](Desktop& d) { run_menu_bar(d, menu(), 26, [](int, int) { return true; }); },
+         KeyHint::menu_bar},
+        {"pick list for key hints", true, "",
+         [](Desktop& d) {
+             PickListRequest r{"T", {"a", "b"}};
+             r.hint = KeyHint::key_hint_list;
+             pick_list(d, r);
+         },
+         KeyHint::key_hint_list},
         {"editor's find prompt", true, "C-f", [](Desktop& d) { run_editor(d, EditorRequest{"abc"}); },
          KeyHint::line_input},
         {"editor's help", true, "F1", [](Desktop& d) { run_editor(d, EditorRequest{"abc"}); }, KeyHint::help_viewer},

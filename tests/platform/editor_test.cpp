@@ -107,7 +107,7 @@ TEST(Editor, StatusAndText) {
         ASSERT_TRUE(edited.returned);
         ASSERT_TRUE(edited.result);
         EXPECT_EQ(edited.result->text, row.result);
-        EXPECT_EQ(edited.result->status, row.status);
+        EXPECT_EQ(static_cast<int>(edited.result->status), row.status);
         EXPECT_EQ(bench.desktop.windows().numbers(), std::vector<int>{17});
         EXPECT_EQ(bench.desktop.windows().current_number(), 17);
     }
@@ -148,12 +148,12 @@ TEST(Editor, ViewOnlyRefusesChanges) {
     Edited edited = edit(bench, request, "\"x\" Del Enter Backspace Tab C-y F7 F8 A-c Down F10");
     ASSERT_TRUE(edited.returned);
     EXPECT_EQ(edited.result->text, "abc\ndef");
-    EXPECT_EQ(edited.result->status, 0);
+    EXPECT_EQ(edited.result->status, EditorStatus::accepted);
 
     ComponentBench shown;
     EXPECT_FALSE(edit(shown, request, "\"x\"").returned);
     EXPECT_EQ(shown.shown(1, 4),
-              "│ DISPLAY  FAMILY.SAY                                    Line 2  Col 1  Insert │\n"
+              "│ DISPLAY  FAMILY.SAY                                 Line 2  Col 1  View only │\n"
               "│ View only: this text cannot be changed.                                      │\n"
               "│ $file declared as @likes(person,person)                                      │\n"
               "│abc                                                                           │\n");
@@ -192,8 +192,11 @@ TEST(Editor, ZoomFillsTheScreenAndComesBack) {
     WindowSpec small{20, 79, 81, "<data> error", 4, 8, 18, 64};
     ComponentBench bench;
     EXPECT_FALSE(edit(bench, request_for("abc"), "F5", small).returned);
-    EXPECT_EQ(bench.backend.screen().row_text(0).rfind("┌", 0), 0u);
-    EXPECT_NE(bench.backend.screen().row_text(1).find("EDIT  FAMILY.SAY"), std::string::npos);
+    // Zoomed: no frame, the header on the top row, the text from column 0,
+    // and the message line says how to go back.
+    EXPECT_EQ(bench.backend.screen().row_text(0).rfind(" EDIT  FAMILY.SAY", 0), 0u);
+    EXPECT_EQ(bench.backend.screen().row_text(1), " Zoomed to the whole screen: F5 again goes back.");
+    EXPECT_EQ(bench.backend.screen().row_text(2), "abc");
     ComponentBench twice;
     Edited edited = edit(twice, request_for("abc"), "F5 \"x\" F5 \"y\" F10", small);
     ASSERT_TRUE(edited.returned);
@@ -237,7 +240,7 @@ TEST_F(EditorFiles, F7InsertsAFileAtTheCursor) {
     EXPECT_EQ(edited.result->text, "a|inserted\ntextb");
     ComponentBench missing;
     EXPECT_FALSE(edit(missing, request_for("ab"), "F7 \"" + dir + "/none.txt\" Enter").returned);
-    EXPECT_NE(missing.backend.dump_text().find("The file none.txt cannot be read."),
+    EXPECT_NE(missing.backend.dump_text().find("The file none.txt cannot be read: it does not exist."),
               std::string::npos);
 }
 
@@ -273,6 +276,29 @@ TEST_F(EditorFiles, F8EditsInTheExternalEditor) {
     ComponentBench undo;
     Edited edited = edit(undo, request_for("aac\na"), "F8 C-z F10");
     EXPECT_EQ(edited.result->text, "aac\na");  // one undo step takes the whole edit back
+}
+
+TEST_F(EditorFiles, F8AndF7TakeUtf8Files) {
+    // The external editor sees the text as UTF-8 and its UTF-8 comes back as
+    // the screen's characters (\x82 is é, \x81 ü); a character the screen
+    // lacks (€) makes the file come back byte for byte.
+    const std::pair<const char*, const char*> rows[] = {
+        {"sed -i s/\xc3\xa9/\xc3\xbc/", "caf\x81"},
+        {"sed -i s/\xc3\xa9/\xe2\x82\xac/", "caf\xe2\x82\xac"},
+    };
+    for (const auto& [visual, result] : rows) {
+        SCOPED_TRACE(visual);
+        setenv("VISUAL", visual, 1);
+        ComponentBench bench;
+        Edited edited = edit(bench, request_for("caf\x82"), "F8 F10");
+        ASSERT_TRUE(edited.returned);
+        EXPECT_EQ(edited.result->text, result);
+    }
+    std::ofstream(dir + "/part.SAY") << "\xc2\xbd";
+    ComponentBench bench;
+    Edited edited = edit(bench, request_for(""), "F7 \"" + dir + "/part\" Enter F10");
+    ASSERT_TRUE(edited.returned);
+    EXPECT_EQ(edited.result->text, "\xab");
 }
 
 TEST(ExternalEditor, CommandChoice) {
@@ -317,6 +343,72 @@ TEST(Editor, LargeText) {
     EXPECT_EQ(edited.result->text.size(), big.size() + 2);
     EXPECT_EQ(edited.result->text.front(), 'z');
     EXPECT_EQ(edited.result->text.back(), 'x');
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A paste comes in as it stands: Enter keeps no indentation and Tab is a tab
+// byte, whether the terminal marks the paste or the keys come in one burst.
+TEST(EditorPaste, TakesAPasteWithoutAutoIndent) {
+    struct Row {
+        const char* name;
+        const char* script;
+        bool burst;  // the keys arrive faster than typing
+        const char* text;
+    };
+    const Row rows[] = {
+        {"typed", "Enter \"y\" Tab \"z\" F10", false, "  x\n  y     z"},
+        // After the paste Enter indents again.
+        {"bracketed paste", "PasteBegin Enter \"  y\" Tab PasteEnd Enter \"w\" F10", false, "  x\n  y\t\n  w"},
+        {"one burst", "Enter \"y\" Tab \"z\" F10", true, "  x\ny\tz"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ComponentBench bench;
+        bench.backend.typeahead = row.burst;
+        Edited edited = edit(bench, request_for("  x", 3), row.script);
+        ASSERT_TRUE(edited.returned);
+        EXPECT_EQ(edited.result->text, row.text);
+    }
+}
+
+TEST(EditorHeader, MarksAChangedTextAndAViewOnlyOne) {
+    ComponentBench bench;
+    EXPECT_FALSE(edit(bench, request_for("ab"), "").returned);
+    EXPECT_EQ(bench.backend.screen().row_text(1).find("Modified"), std::string::npos);
+    ComponentBench typed;
+    EXPECT_FALSE(edit(typed, request_for("ab"), "\"c\"").returned);
+    EXPECT_NE(typed.backend.screen().row_text(1).find("Modified  Line 1  Col 2  Insert"), std::string::npos);
+    ComponentBench undone;  // back to the text it was given: no mark
+    EXPECT_FALSE(edit(undone, request_for("ab"), "\"c\" Backspace").returned);
+    EXPECT_EQ(undone.backend.screen().row_text(1).find("Modified"), std::string::npos);
+}
+
+TEST(EditorDialogs, F7DialogSaysWhatItDoes) {
+    ComponentBench bench;
+    EXPECT_FALSE(edit(bench, request_for("ab"), "F7").returned);
+    EXPECT_NE(bench.backend.dump_text().find("Insert a file at the cursor"), std::string::npos);
+}
+
+// Ctrl+Q at the size notice while editing: the edited text leaves with the
+// request to end, an unchanged one does not.
+TEST(Editor, QuitTakesTheEditedTextAlong) {
+    for (bool change : {true, false}) {
+        ComponentBench bench;
+        bench.desktop.windows().make(edit_window());
+        ASSERT_TRUE(bench.backend.push_script(change ? "\"x\" QUIT" : "Right QUIT"));
+        try {
+            run_editor(bench.desktop, request_for("ab"));
+            ADD_FAILURE() << "the editor returned";
+        } catch (const QuitRequest& quit) {
+            EXPECT_EQ(quit.editor_text, change ? std::optional<std::string>("xab") : std::nullopt);
+        }
+        EXPECT_EQ(bench.desktop.windows().numbers(), std::vector<int>{17});
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ TEST(EscapeDecoder, KnownSequences) {
         {"[H", "Home"},      {"OF", "End"},      {"[1~", "Home"},    {"[7~", "Home"},
         {"[4~", "End"},      {"[8~", "End"},     {"[2~", "Ins"},     {"[3~", "Del"},
         {"[5~", "PgUp"},     {"[6~", "PgDn"},    {"[Z", "S-Tab"},    {"[1;5D", "C-Left"},
+        {"[200~", "PasteBegin"}, {"[201~", "PasteEnd"},
         {"[1;5C", "C-Right"}, {"[1;5H", "C-Home"}, {"[5;5~", "C-PgUp"}, {"[1;2A", "Up"},
         {"[1;3A", "#0:152"}, {"[1;5A", "C-Up"},  {"[1;2P", "S-F1"},  {"[15;5~", "C-F5"},
         {"[24;3~", "A-F12"}, {"[1;6D", "C-Left"}, {"O5D", "C-Left"},

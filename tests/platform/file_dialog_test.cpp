@@ -77,6 +77,12 @@ TEST_F(FileDialogTest, RefusesNamesOfEightyCharactersOrMore) {
     EXPECT_TRUE(again.run("\"" + name.substr(1) + "\" Enter", [&] { result = file_name_dialog(again.desktop, request("")); }));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->size(), 79u);
+    // After the note the dialog stays, with the name as typed, to shorten.
+    ComponentBench kept;
+    EXPECT_TRUE(kept.run("\"" + name + "\" Enter Space Backspace Enter",
+                         [&] { result = file_name_dialog(kept.desktop, request("")); }));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, dir + "/" + name.substr(1) + ".ASK");
 }
 
 TEST_F(FileDialogTest, ShowsPromptFieldAndList) {

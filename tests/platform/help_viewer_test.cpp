@@ -72,7 +72,7 @@ TEST(CueHint, ShowsOverTheCueLineAndGoes) {
         CueHint hint(bench.desktop, 112, "[line] the component's keys");
         EXPECT_EQ(windows.current_number(), 17);
         EXPECT_EQ(bench.desktop.screen().row_text(24), "[line] the component's keys");
-        EXPECT_EQ(bench.desktop.screen().at({24, 0}).attr, 112);
+        EXPECT_EQ(bench.desktop.screen().at({24, 0}).attr, 94);  // the caller's colours
     }
     EXPECT_EQ(windows.current_number(), 17);
     EXPECT_EQ(bench.desktop.screen().row_text(24), "[view] the caller's cue line");

@@ -49,11 +49,13 @@ TEST(MenuBar, KeysGiveChoices) {
         {"End Left Down Enter b", {{6, 1}, {2, 0}}},           // Down opens UI's list
         {"u Down Enter b", {{6, 2}, {2, 0}}},
         {"u Up Enter b", {{6, 3}, {2, 0}}},                    // wraps to the last sub-entry
-        {"u a u s u S b", {{6, 3}, {6, 1}, {6, 1}, {2, 0}}},   // sub-entries by first letter
+        {"u a u S Enter b", {{6, 3}, {6, 2}, {2, 0}}},         // sub-entries by first letter; two begin
+        {"u s s Enter u s s s Enter b", {{6, 1}, {6, 2}, {2, 0}}},  // with s: each s highlights the next
         {"u Esc Esc Enter Enter b", {{6, 1}, {2, 0}}},   // Esc closes the list; Esc on the bar does nothing
         {"u Right Enter b", {{7, 0}, {2, 0}}},                 // Right closes it and moves on
         {"Tab Tab Enter b", {{3, 0}, {2, 0}}},
-        {"z 1 F1 Space #200 b", {{2, 0}}},                     // keys without meaning
+        {"z 1 Space #200 b", {{2, 0}}},                        // keys without meaning
+        {"F1 Esc u F1 Esc Enter b", {{6, 1}, {2, 0}}},         // F1: the help, on the bar and in the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -72,7 +74,7 @@ TEST(MenuBar, DrawsTheBarAndTheOpenList) {
     bar.handle_key(extended_key(scan::down));
     bar.draw(desktop);
     const Screen& s = desktop.screen();
-    EXPECT_EQ(s.row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos");
+    EXPECT_EQ(s.row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos                   F1=help");
     EXPECT_EQ(bar.label_column(5), 46);
     EXPECT_EQ(s.at({0, 46}).attr, 0x21);  // highlighted: colours swapped
     EXPECT_EQ(s.at({0, 2}).attr, 26);

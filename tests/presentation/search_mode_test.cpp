@@ -106,13 +106,6 @@ protected:
     bool finished = false;
 };
 
-TEST(CountText, ByNumber) {
-    EXPECT_EQ(count_text(0), "No.");
-    EXPECT_EQ(count_text(1), "One <answer>.");
-    EXPECT_EQ(count_text(2), "2 <answer>s.");
-    EXPECT_EQ(count_text(10), "10 <answer>s.");
-}
-
 TEST_F(SearchModeTest, AllAnswersWithoutPausingThenTheBlinkingPrompt) {
     backend.push_script("x Enter Space");
     search({"X->a", "X->b", "X->c"}, false);
@@ -125,7 +118,9 @@ TEST_F(SearchModeTest, AllAnswersWithoutPausingThenTheBlinkingPrompt) {
     EXPECT_EQ(seen_line(4), "X->c");
     EXPECT_EQ(seen_line(5), "3 <answer>s.");
     EXPECT_EQ(seen_line(6), "[ press SPACE bar ]");
-    EXPECT_EQ(seen_row(24), " search...");
+    // The cue line says what the prompt waits for; the search's own is back
+    // under it once the prompt is gone.
+    EXPECT_EQ(seen_row(24), end_prompt_cue_text);
     // The prompt's cells blink: the window's attribute with bit 7 set.
     for (int c = 1; c <= 19; ++c)
         EXPECT_EQ(backend.screen().at({6, c}).attr, 112 | 128) << c;

@@ -18,7 +18,8 @@ wait_for "<config.vrk> <== "
 wait_for "Events"
 [ "$($T display -p -t t '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
 line=$(screen | sed -n 18p)
-case "$line" in "│<config.vrk> <== /"*) ;; *) fail "Events line: $line" ;; esac
+# The path of the settings file, shortened at the front to fit the window.
+case "$line" in "│<config.vrk> <== /"*CONFIG.VRK*|"│<config.vrk> <== .../"*CONFIG.VRK*) ;; *) fail "Events line: $line" ;; esac
 
 $T send-keys -t t a
 wait_for "Vorkel Prototype"

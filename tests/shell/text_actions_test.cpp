@@ -213,3 +213,51 @@ TEST(TextActions, EveryChangeMovesTheSlotToTheEnd) {
 
 }  // namespace
 }  // namespace shell
+
+namespace shell {
+namespace {
+
+// Loading converts a UTF-8 file to the screen's characters, saving writes
+// them back as UTF-8; a file of any other bytes goes back byte for byte,
+// even after an edit, and a text without a file is saved as UTF-8.
+TEST(TextActions, FilesKeepTheirEncodingThroughLoadEditAndSave) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string loaded;  // the slot's text after loading
+        std::string saved;   // the file after appending "\x82" (é) and saving
+    } cases[] = {
+        {"UTF-8", "caf\xc3\xa9 \xe2\x94\x80", "caf\x82 \xc4", "caf\xc3\xa9 \xe2\x94\x80\xc3\xa9"},
+        {"ISO 8859-1", "caf\xe9", "caf\xe9", "caf\xe9\x82"},
+        {"invalid UTF-8", "\xc3(", "\xc3(", "\xc3(\x82"},
+        {"UTF-8 with a mark", "\xef\xbb\xbfok", "ok", "\xef\xbb\xbfok\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHost host;
+        host.files[say_path] = c.file;
+        host.chosen = say_path;
+        ASSERT_TRUE(load_text(host, SlotKind::say));
+        EXPECT_EQ(host.table.slot_record(SlotKind::say).text.text, c.loaded);
+        host.table.set_slot_text(SlotKind::say, SlotText::marked(c.loaded + "\x82"));
+        host.answers = {true};  // overwrite
+        ASSERT_TRUE(save_text(host, SlotKind::say));
+        EXPECT_EQ(host.files.at(say_path), c.saved);
+        // Saved unchanged, the file is the same again.
+        host.answers = {true, true};  // clean: save anyway; overwrite
+        ASSERT_TRUE(save_text(host, SlotKind::say));
+        EXPECT_EQ(host.files.at(say_path), c.saved);
+    }
+    ScriptedHost host;
+    host.files[say_path] = "caf\xe9";
+    host.chosen = say_path;
+    ASSERT_TRUE(load_text(host, SlotKind::say));
+    discard_slot(host, SlotKind::say);
+    host.table.set_slot_text(SlotKind::say, SlotText::marked("\x82"));
+    host.chosen = ask_path;
+    ASSERT_TRUE(save_text(host, SlotKind::say));
+    EXPECT_EQ(host.files.at(ask_path), "\xc3\xa9");
+}
+
+}  // namespace
+}  // namespace shell

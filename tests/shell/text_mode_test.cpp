@@ -4,6 +4,8 @@
 
 #include "shell/text_mode.hpp"
 
+#include <sys/stat.h>
+
 #include "shell/compile_loop.hpp"
 
 #include "tests/shell/workbench_fixture.hpp"
@@ -198,20 +200,44 @@ TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
     run_text_mode(ctx, SlotKind::ask);
     EXPECT_EQ(session.slots.slot_record(SlotKind::ask).text, SlotText::marked("@a./* nil text */"));
     EXPECT_TRUE(session.slots.slot_record(SlotKind::ask).file.is_nil());
-    EXPECT_EQ(last_events(3), (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message),
-                                                        "exit <question> mode."}));
+    // In the Events window the paths give way at the front, so that the
+    // file's name stays visible.
+    EXPECT_EQ(last_events(3),
+              (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message), "exit <question> mode."}));
+    EXPECT_EQ(platform::fit_line(message, 38), "Cannot write .../nodir/x.ASK");
 }
 
 TEST_F(TextModeTest, LoadingADirectoryIsReportedAndTheSlotKept) {
     fs::create_directory("folder.SAY");
     keys("l \"folder.SAY\" Enter");
     ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
-    std::string message = "Cannot read " + path_of("folder.SAY");
+    // The box says why, the path giving way when the whole does not fit.
+    std::string message = platform::fit_line("Cannot read " + path_of("folder.SAY") + ": it is a directory", 72);
     EXPECT_NE(seen_row(9).find(message), std::string::npos) << seen();
     keys("l \"folder.SAY\" Enter Space Esc");
     run_text_mode(ctx, SlotKind::say);
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).file.is_nil());
+}
+
+// A FIFO is refused at once ("Cannot read"), not waited on; saving over a
+// link writes the file the link leads to and keeps the link.
+TEST_F(TextModeTest, FifoIsNotReadAndALinkIsSavedThrough) {
+    ASSERT_EQ(::mkfifo("cap.SAY", 0600), 0);
+    keys("l \"cap.SAY\" Enter Space Esc");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
+    EXPECT_EQ(last_events(2)[0], shown("Cannot read " + path_of("cap.SAY")));
+
+    fs::create_directory("real");
+    write_file("real/mine.ASK", "old");
+    fs::create_symlink("real/mine.ASK", "mine.ASK");
+    keys("e \"@a.\" Esc Enter");
+    run_text_mode(ctx, SlotKind::ask);
+    keys("s \"mine\" Enter y");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_TRUE(fs::is_symlink("mine.ASK"));
+    EXPECT_EQ(read_file("real/mine.ASK"), "@a./* nil text */");
 }
 
 TEST_F(TextModeTest, RenameAndDiscard) {
@@ -270,7 +296,8 @@ TEST_F(TextModeTest, EscAtASingletonWarningGoesBackToEditing) {
     // The editor, editable again, with the warning and the cursor on X.
     EXPECT_NE(seen().find("EDIT "), std::string::npos) << seen();
     EXPECT_NE(seen().find("occurs only once"), std::string::npos) << seen();
-    EXPECT_EQ(seen_row(24), std::string(edit_cue_text));
+    // The editor's key-hint text over the edit loop's cue line.
+    EXPECT_EQ(seen_row(24), desktop.key_hint(platform::KeyHint::editor));
     EXPECT_EQ(ctx.kb.find_topic("q"), nullptr);
 }
 
@@ -288,6 +315,22 @@ TEST_F(TextModeTest, CtrlCWhileCompilingIsReportedAndTheEditorComesBack) {
                                                         "<description> not changed.", "<description> edit canceled.",
                                                         "exit <description> mode."}));
     EXPECT_FALSE(user_break.pending());
+}
+
+TEST_F(TextModeTest, AUtf8FileShowsItsCharactersAndIsSavedAsUtf8) {
+    const std::string file = "/* caf\xc3\xa9 \xc2\xbd \xe2\x94\x80 */\n";
+    write_file("utf8.SAY", file);
+    keys("l \"utf8.SAY\" Enter");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(session.slots.slot_record(SlotKind::say).text.text, "/* caf\x82 \xab \xc4 */\n");
+    ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+    EXPECT_NE(backend.screen().row_bytes(5).find("/* caf\x82 \xab \xc4 */"), std::string::npos) << seen();
+    // Saved again (clean: save anyway, the same name, overwrite): the same bytes.
+    keys("Esc s y Enter y");
+    run_text_mode(ctx, SlotKind::say);
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_EQ(last_events(2), (std::vector<std::string>{"<description> saved.", "exit <description> mode."}));
+    EXPECT_EQ(base::read_binary_file("utf8.SAY"), file);
 }
 
 }  // namespace

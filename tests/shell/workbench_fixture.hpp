@@ -17,6 +17,7 @@
 #include "base/text_file.hpp"
 #include "platform/desktop.hpp"
 #include "platform/headless_backend.hpp"
+#include "platform/text_fit.hpp"
 #include "shell/session.hpp"
 #include "shell/workbench_context.hpp"
 #include "tests/support/events_window.hpp"
@@ -40,7 +41,6 @@ protected:
         fs::current_path(dir);
         services().open_window(presentation::WindowId::vrk_w, "", 0, 0, 24, 80);
         services().open_window(presentation::WindowId::msg_w, "Events", 16, 0, 8, 40);
-        install_workbench_actions(ctx);
     }
     void TearDown() override {
         fs::current_path(m_home);
@@ -80,8 +80,9 @@ protected:
         std::ofstream(name, std::ios::binary) << content;
     }
     std::string read_file(const std::string& name) { return base::read_text_file(name).value_or("<missing>"); }
-    // What an Events line shows of a path: the window is 38 columns wide.
-    static std::string shown(const std::string& text) { return text.substr(0, 38); }
+    // An Events line as the window shows it: a long path shortened at the
+    // front, anything else cut at the width.
+    static std::string shown(const std::string& text) { return platform::fit_line(text, 38).substr(0, 38); }
     std::string path_of(const std::string& name) const { return dir + "/" + name; }
 
     std::string dir;

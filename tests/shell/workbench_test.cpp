@@ -2,24 +2,22 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "base/error.hpp"
 #include "base/text_file.hpp"
 #include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/settings_file.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/rescue.hpp"
 #include "shell/workbench.hpp"
 #include "tests/support/events_window.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace shell;
 
 namespace {
-
-std::string temp_dir() {
-    std::string pattern = ::testing::TempDir() + "vorkel_workbench_XXXXXX";
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
 
 std::string golden(const std::string& name) {
     auto text = base::read_text_file(std::string(VORKEL_SOURCE_DIR) + "/tests/shell/golden/" + name);
@@ -30,18 +28,22 @@ std::string golden(const std::string& name) {
 // A whole run of the workbench on the headless backend, the description and
 // question entries standing in for an edit that changes the slot's text.
 struct WorkbenchRun {
-    std::string dir = temp_dir();
+    test_support::TempDir made{"vorkel_workbench"};
+    std::string dir = made.path();
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
     platform::Desktop desktop{backend, user_break};
     Session session{desktop, {}};
     WorkbenchEnd end;
 
-    explicit WorkbenchRun(const std::string& script) {
+    // file: the name (in dir) the edited slot is bound to, or "" for none.
+    explicit WorkbenchRun(const std::string& script, const std::string& file = "") {
         EXPECT_TRUE(backend.push_script(script));
         backend.keep_frames = true;
         session.settings_path = "/home/user/CONFIG.VRK";
-        session.actions.text_mode = [this](SlotKind kind) {
+        session.actions.text_mode = [this, file](SlotKind kind) {
+            if (!file.empty())
+                session.slots.set_slot_file(kind, SlotFile::dos(dir + "/" + file));
             session.slots.set_slot_text(kind, SlotText::marked("edited"));
             session.services.log_event(std::string(slot_name(kind)) + " updated.");
         };
@@ -90,7 +92,7 @@ TEST(Workbench, ByeAsksAboutChangedSlotsInOrderOfChange) {
     ASSERT_EQ(run.backend.frames.size(), 7u);
     EXPECT_NE(run.frame(3).row_text(9).find(" Discard changes in <question>? [y/N] "), std::string::npos);
     EXPECT_NE(run.frame(4).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
-    EXPECT_EQ(run.frame(5).row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos");
+    EXPECT_EQ(run.frame(5).row_text(0), "  About  Bye!  Description  Question  Search  UI  Xos                   F1=help");
     EXPECT_EQ(run.frame(5).row_text(9), "");
     EXPECT_NE(run.frame(6).row_text(9).find(" Discard changes in <description>? [y/N] "), std::string::npos);
     EXPECT_EQ(run.frame(6).dump_text().find("<question>? [y/N]"), std::string::npos);
@@ -148,7 +150,8 @@ TEST(Workbench, XosRunsTheShellAndTheScreenComesBack) {
 }
 
 TEST(Workbench, MissingWindowEntriesStopTheStart) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n"));
     platform::HeadlessBackend backend;
     platform::UserBreak user_break;
@@ -162,7 +165,8 @@ TEST(Workbench, MissingWindowEntriesStopTheStart) {
 }
 
 TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
-    std::string dir = temp_dir();
+    test_support::TempDir made_dir("vorkel_workbench");
+    std::string dir = made_dir.path();
     ASSERT_TRUE(base::write_file_atomic(dir + "/vrk.vga", "window_attrs(oops\n"));
     platform::HeadlessBackend backend;
     ASSERT_TRUE(backend.push_script("Space b"));
@@ -181,11 +185,13 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[0], "<config.vrk> <== /home/user/CONFIG.VRK");
     EXPECT_EQ(events[1], "Interrupt!");
-    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, base::error_colour_syntax));
+    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, base::error_colour_syntax) +
+                             " Line 1 of vrk.vga.");
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
-    std::string here = temp_dir(), program = temp_dir();
+    test_support::TempDir made_here("vorkel_workbench"), made_program("vorkel_workbench");
+    std::string here = made_here.path(), program = made_program.path();
     std::string report;
     EXPECT_FALSE(read_start_settings(here, program, report));
     EXPECT_NE(report.find("CONFIG.VRK was not found"), std::string::npos);
@@ -220,7 +226,8 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
     // script, cleaning up.
     for (unsigned seed : {1u, 7u, 42u, 2026u}) {
         SCOPED_TRACE(seed);
-        std::string dir = temp_dir();
+        test_support::TempDir made_dir("vorkel_workbench");
+        std::string dir = made_dir.path();
         platform::HeadlessBackend backend;
         unsigned state = seed;
         auto next = [&state] {
@@ -251,4 +258,35 @@ TEST(Workbench, RandomKeysNeverBreakIt) {
         for (const std::string& hint : settings->key_hints)
             EXPECT_LE(hint.size(), 80u);
     }
+}
+
+// Ctrl+Q at the size notice ends the workbench like Bye! (windows gone,
+// settings written, status 0), and every changed text is kept beside its
+// file as NAME.unsaved, a name already taken getting a number.
+TEST(Workbench, QuitFromTheSizeNoticeKeepsTheChangedTexts) {
+    test_support::TempDir other{"vorkel_rescue"};
+    std::string dir = other.path();
+    WorkbenchRun run("d QUIT", "FAMILY.SAY");
+    std::string path = run.dir + "/FAMILY.SAY";
+    EXPECT_EQ(run.end.exit_code, 0);
+    EXPECT_NE(run.end.report.find("ended with Ctrl+Q"), std::string::npos) << run.end.report;
+    EXPECT_NE(run.end.report.find("the changed <description> is kept in " + path + ".unsaved (" + path +
+                                  " is unchanged)"),
+              std::string::npos)
+        << run.end.report;
+    EXPECT_EQ(base::read_text_file(path + ".unsaved"), "edited");
+    EXPECT_FALSE(base::file_exists(path));
+    EXPECT_TRUE(run.desktop.windows().numbers().empty());
+    EXPECT_TRUE(base::file_exists(run.dir + "/CONFIG.VRK"));
+    EXPECT_EQ(run.backend.clears, 1);
+
+    SlotTable slots;
+    slots.set_slot(SlotKind::ask, SlotFile::dos(path), SlotText::marked("caf\x82"));  // CP437 inside
+    slots.set_slot_text(SlotKind::say, SlotText::clean("not changed"));
+    std::string report = keep_changed_texts(slots, dir);
+    EXPECT_EQ(report, "vorkel: the changed <question> is kept in " + path + ".unsaved.1 (" + path + " is unchanged)\n");
+    EXPECT_EQ(base::read_text_file(path + ".unsaved.1"), "caf\xc3\xa9");  // UTF-8 on disk, as a save writes it
+    SlotTable no_file;
+    no_file.set_slot_text(SlotKind::ask, SlotText::marked("loose"));
+    EXPECT_EQ(keep_changed_texts(no_file, dir), "vorkel: the changed <question> is kept in " + dir + "/unsaved.ASK.unsaved\n");
 }

@@ -34,9 +34,10 @@ public:
         keys.pop_front();
         return key;
     }
+    // As the batch console: no line left ends the search.
     std::optional<std::string> read_line() override {
         if (lines.empty())
-            return std::nullopt;
+            base::raise(base::error_end_of_input);
         std::string line = lines.front();
         lines.pop_front();
         return line;
