@@ -1,13 +1,14 @@
 /* A term nested 300,000 deep, built bottom-up after the recursive call,
-   each level bound with the occurs check (as the Vorkel engine always
-   checks), then its depth counted.
+   then its depth counted. Vorkel checks every binding for occurrence;
+   here the binding is the plain one (unify_with_occurs_check(T, [U]) makes
+   SWI-Prolog quadratic: 7 s at 20,000 levels, 26 s at 40,000).
    Run: swipl -q -g main -t halt deepterm.pl */
 
 deep(N, T) :-
     (   0 < N
     ->  M is N - 1,
         deep(M, U),
-        unify_with_occurs_check(T, [U])
+        T = [U]
     ;   T = []
     ).
 
