@@ -9,7 +9,8 @@ namespace {
 void usage(std::FILE* out) {
     std::fputs("usage: vorkel                          start the workbench\n"
                "       vorkel check [--log] DESCRIPTION [QUESTION]\n"
-               "       vorkel run [--log] DESCRIPTION QUESTION\n",
+               "       vorkel run [--log] DESCRIPTION QUESTION\n"
+               "       vorkel lsp                      the language server, on stdin and stdout\n",
                out);
 }
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         return with_output_checked(app::run_batch_verb(app::check_verb, args));
     if (verb == "run")
         return with_output_checked(app::run_batch_verb(app::run_verb, args));
+    if (verb == "lsp")
+        return app::lsp_verb(args);
     if (verb == "--write-default-config" && args.size() == 1)
         return app::write_default_config(args[0]);
     if (verb == "--help" || verb == "-h") {

@@ -1,5 +1,5 @@
 #pragma once
-// The entry points behind `vorkel`, `vorkel check` and `vorkel run`.
+// The entry points behind `vorkel`, `vorkel check`, `vorkel run` and `vorkel lsp`.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ int run_batch_verb(int (*verb)(const Args&), const Args& args);  // app/batch_co
 
 int check_verb(const Args& args);      // app/check_verb.cpp
 int run_verb(const Args& args);        // app/run_verb.cpp
+int lsp_verb(const Args& args);        // app/lsp_verb.cpp
 int workbench(const std::string& program_path);              // app/workbench_main.cpp
 int write_default_config(const std::string& path);           // app/workbench_main.cpp
 

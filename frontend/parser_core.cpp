@@ -185,13 +185,24 @@ Parser::Mark Parser::mark() const {
     m.pos = m_pos;
     if (m_vars)
         m.vars = m_vars->mark();
+    if (m_ctx.notes)
+        m.notes = m_ctx.notes->notes.size();
     return m;
 }
 
 void Parser::restore(const Mark& mark) {
     m_pos = mark.pos;
+    if (m_ctx.notes && m_ctx.notes->notes.size() > mark.notes)
+        m_ctx.notes->notes.resize(mark.notes);
     if (m_vars)
         m_vars->restore(mark.vars);
+}
+
+void Parser::add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo) {
+    if (m_pos == 0)
+        return;
+    const Token* last = m_tokens.at(m_pos - 1);
+    m_ctx.notes->notes.push_back(ParseNote{kind, begin, last ? last->position : begin, at, name, logo});
 }
 
 // Names are copied into the arena once per parse; every later use shares them.

@@ -105,6 +105,7 @@ private:
     struct Mark {
         std::size_t pos = 0;
         VarTable::Mark vars;
+        std::size_t notes = 0;
     };
 
     class Nesting {
@@ -141,6 +142,12 @@ private:
     [[noreturn]] void internal_error(std::string_view text);
     void enter_level();
     void poll_break();
+    // Records a construct that ends at the last token read (when notes are kept).
+    void note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo = nullptr) {
+        if (m_ctx.notes)
+            add_note(kind, begin, at, name, logo);
+    }
+    void add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo);
 
     Mark mark() const;
     void restore(const Mark& mark);

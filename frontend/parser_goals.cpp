@@ -189,6 +189,7 @@ std::optional<Claim> Parser::claim() {
     std::optional<ObjectList> args = arguments(topic->logos);
     if (!args)
         return std::nullopt;
+    note(NoteKind::claim, *at, *at, verb);
     return Claim{verb, *args};
 }
 

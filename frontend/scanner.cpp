@@ -295,6 +295,17 @@ bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessa
     }
 }
 
+std::size_t token_end(std::string_view text, std::size_t at) {
+    if (at >= text.size())
+        return at;
+    EditMessages ignored;
+    Scanner scanner(text.substr(at), nullptr, ignored, nullptr);
+    Token token;
+    if (scanner.next(token) != Scanner::Step::token || token.position.value != 0)
+        return at;
+    return at + scanner.offset();
+}
+
 bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break) {
     Scanner scanner(text, nullptr, messages, user_break);
     Token token;
