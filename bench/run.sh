@@ -13,6 +13,10 @@ declare -A expected=(
   [count]="done"
   [bigfib]="fib(5000,digits(1045),last10(4382863125))"
   [fact]="fact(1000,digits(2568),digit_sum(10539))"
+  [buildlist]="build(100000,100000)"
+  [deepterm]="deep(300000,300000)"
+  [makerev]="makerev(40000,40000,40000,40000)"
+  [answers]="X->1"
   [fact_big]="done"
   [fib_big]="done"
   [count_long]="done"
@@ -20,7 +24,7 @@ declare -A expected=(
   [nrev_short]="done"
 )
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact fact_big fib_big count_long nrev_long nrev_short)
+[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers fact_big fib_big count_long nrev_long nrev_short)
 
 failed=0
 for name in "${names[@]}"; do
