@@ -38,8 +38,11 @@ asan-test: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The answers first, then the timing side by side; BENCH="nrev tak --runs 3"
+# picks benchmarks and the number of runs.
 bench: build
 	bash bench/run.sh $(BUILD)/vorkel
+	python3 bench/compare.py $(BUILD)/vorkel $(BENCH)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

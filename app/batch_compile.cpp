@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
-#include "frontend/parser.hpp"
-#include "frontend/scanner.hpp"
 #include "frontend/source_position.hpp"
 #include "platform/error_messages.hpp"
-#include "base/text_encoding.hpp"
-#include "printers/canonical_printer.hpp"
+#include "shell/compile_pipeline.hpp"
 
 namespace app {
 
@@ -40,27 +40,7 @@ private:
     BatchConsole& m_batch;
 };
 
-void log(frontend::Console& console, Slot slot, std::string_view tail) {
-    console.log_event(std::string(slot_name(slot)) + std::string(tail));
-}
-
-// The blank line, the heading and the print of an accepted text.
-void write_accepted(BatchConsole& console, Slot slot, const frontend::KnowledgeBase& kb) {
-    std::string print;
-    if (slot == Slot::description) {
-        printers::print_description(print, kb);
-    } else if (const frontend::GoalList* question = kb.question()) {
-        printers::print_question(print, *question);
-    }
-    console.newline();
-    console.write(std::string(slot_name(slot)) + " accepted:");
-    console.newline();
-    console.write(print);
-}
-
 }  // namespace
-
-std::string_view slot_name(Slot slot) { return slot == Slot::description ? "<description>" : "<question>"; }
 
 BatchArgs parse_batch_args(const Args& args) {
     BatchArgs parsed;
@@ -74,62 +54,56 @@ BatchArgs parse_batch_args(const Args& args) {
 }
 
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path) {
-    auto text = base::read_decoded_text(path);
+    base::ReadFailure why;
+    auto text = base::read_decoded_text(path, why);
     if (!text) {
-        std::fprintf(stderr, "vorkel %.*s: cannot read %s\n", static_cast<int>(verb.size()), verb.data(),
-                     path.c_str());
+        std::fprintf(stderr, "vorkel %.*s: cannot read %s: %s\n", static_cast<int>(verb.size()), verb.data(),
+                     path.c_str(), base::read_failure_text(why));
         return std::nullopt;
     }
     return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};
 }
 
+std::vector<std::string> message_files() { return platform::error_file_paths(platform::program_directory("")); }
+
 bool all_utf8(const std::vector<SourceText>& sources) {
     return std::all_of(sources.begin(), sources.end(), [](const SourceText& s) { return s.utf8; });
 }
 
-bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
-                  frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
+bool compile_source(SlotKind slot, const SourceText& source, frontend::KnowledgeBase& kb,
+                    frontend::EditMessages& messages, BatchConsole& console, CompileOutput output) {
     console.set_source(source.path, source.text);
     StageConsole held(console);
     frontend::Console& stage = output == CompileOutput::as_written ? static_cast<frontend::Console&>(console) : held;
-    const std::atomic<bool>* user_break = &console.user_break();
-
-    // The scan is checked on its own first, so that a scan fault is reported
-    // before "Parsing..."; the parser then reads from a token stream that
-    // holds the tokens of one statement at a time rather than all of them.
-    stage.write("Scanning...");
-    stage.newline();
-    bool ok = frontend::scan_check(source.text, messages, user_break);
-    if (ok) {
-        log(stage, slot, " scanned.");
-        stage.write("Parsing...");
-        stage.newline();
-        ok = slot == Slot::description
-                 ? frontend::parse_description_text(source.text, kb, messages, stage, user_break)
-                 : frontend::parse_question_text(source.text, kb, messages, stage, user_break);
-    }
-    if (ok) {
-        log(stage, slot, " parsed.");
-        if (output == CompileOutput::as_written)
-            write_accepted(console, slot, kb);
+    std::string name(shell::slot_name(slot));
+    if (shell::compile_text(slot, source.text, kb, messages, stage)) {
         messages.clear();
-        log(stage, slot, " compiled.");
+        stage.log_event(name + " compiled.");
         return true;
     }
-
     frontend::EditMessage fault = messages.take();
-    if (slot == Slot::description)
-        kb.clear_description();
-    else
-        kb.clear_question();
     console.write(held.output);  // empty when the stages wrote as they went
-    std::string message = fault.message.empty() ? std::string(slot_name(slot)) + " not accepted." : fault.message;
+    std::string message = fault.message.empty() ? name + " not accepted." : fault.message;
     console.report(frontend::located(source.path, source.text, fault.position) + ": " + message);
     return false;
 }
 
-void report_run_time_error(BatchConsole& console, int error) {
-    auto files = platform::error_file_paths(platform::program_directory(""));
+int run_batch_verb(int (*verb)(const Args&), const Args& args) {
+    try {
+        platform::preload_error_messages(message_files());
+        return verb(args);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Everything the verb held is given back; this line needs nothing more.
+    std::fflush(stdout);
+    std::string_view text = platform::out_of_memory_message();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    return 2;
+}
+
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error) {
     console.report(platform::error_message_text(files, error));
 }
 

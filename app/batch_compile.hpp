@@ -1,7 +1,7 @@
 #pragma once
 // The compile step shared by `vorkel check` and `vorkel run`: the arguments,
-// the source files, and the scan and parse of one text the way the compile
-// step of the workbench runs them, with stdout as the current window.
+// the source files, and the workbench's compile pipeline (compile_text) on
+// one text, with stdout as the current window.
 
 #include <optional>
 #include <string>
@@ -12,10 +12,11 @@
 #include "app/verbs.hpp"
 #include "frontend/edit_messages.hpp"
 #include "frontend/knowledge_base.hpp"
+#include "shell/text_slots.hpp"
 
 namespace app {
 
-enum class Slot { description, question };
+using shell::SlotKind;
 
 struct SourceText {
     std::string path;
@@ -37,22 +38,23 @@ struct BatchArgs {
     std::vector<std::string> paths;
 };
 
-// "<description>" or "<question>".
-std::string_view slot_name(Slot slot);
-
 // A leading --log turns the Events lines on; every other argument is a path.
 BatchArgs parse_batch_args(const Args& args);
 
 // Reads one text; when it cannot, says so on stderr as "vorkel VERB: cannot
-// read PATH".
+// read PATH: REASON".
 std::optional<SourceText> read_source(std::string_view verb, const std::string& path);
 
-// Scans and parses one text into `kb`. A rejected text leaves its slot of
-// `kb` empty and is reported on stderr at its line and column.
-bool compile_text(Slot slot, const SourceText& source, frontend::KnowledgeBase& kb,
-                  frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
+// Compiles one text into `kb` and logs "<slot> compiled.". A rejected text
+// leaves its slot of `kb` empty and is reported on stderr at its line and
+// column.
+bool compile_source(SlotKind slot, const SourceText& source, frontend::KnowledgeBase& kb,
+                    frontend::EditMessages& messages, BatchConsole& console, CompileOutput output);
+
+// Where the messages of run-time errors are looked up.
+std::vector<std::string> message_files();
 
 // The numbered message of a run-time error the trap caught, on stderr.
-void report_run_time_error(BatchConsole& console, int error);
+void report_run_time_error(BatchConsole& console, const std::vector<std::string>& files, int error);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "base/error.hpp"
 #include "base/text_encoding.hpp"
 #include "frontend/source_position.hpp"
+#include "platform/cp437.hpp"
 
 namespace app {
 
@@ -21,38 +22,6 @@ std::atomic<bool>* g_break_flag = nullptr;
 extern "C" void on_sigint(int) {
     if (g_break_flag)
         g_break_flag->store(true, std::memory_order_relaxed);
-}
-
-// Bytes a terminal would take as control codes: C0 but LF and TAB, DEL, and
-// (when the bytes go out unconverted) C1.
-bool is_control(unsigned char c, bool c1) {
-    return (c < 32 && c != '\n' && c != '\t') || c == 127 || (c1 && c >= 128 && c < 160);
-}
-
-void append_visible(std::string& out, unsigned char c) {
-    if (c < 32) {
-        out += '^';
-        out += static_cast<char>(c + 64);
-    } else if (c == 127) {
-        out += "^?";
-    } else {
-        const char* hex = "0123456789abcdef";
-        out += "\\x";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-}
-
-// Control bytes other than LF and TAB made visible ("^[" for ESC, "^?" for
-// DEL, "\x9b" style for the C1 range), for output to a terminal.
-void append_visible_text(std::string& out, std::string_view text, bool c1) {
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (is_control(c, c1))
-            append_visible(out, c);
-        else
-            out += ch;
-    }
 }
 
 // The break handler does not restart system calls (so a read waiting for
@@ -115,7 +84,7 @@ void BatchConsole::put(std::string_view text, bool terminal, std::string& into) 
     bool utf8 = terminal || m_inputs_utf8;
     std::string visible;
     if (terminal) {
-        append_visible_text(visible, text, !utf8);
+        platform::append_visible_bytes(visible, text, utf8 ? platform::UpperBytes::converted : platform::UpperBytes::raw);
         text = visible;
     }
     if (utf8)

@@ -17,6 +17,34 @@
 
 namespace app {
 
+namespace {
+
+// stdout as the search window: a pause never waits, and an error is reported
+// as the search mode reports it, "Interrupt!" and then the message.
+class StdoutView : public inference::SearchView {
+public:
+    StdoutView(BatchConsole& console, const std::vector<std::string>& files, platform::Trap& trap)
+        : m_console(console), m_files(files), m_trap(trap) {}
+    void show_line(std::string_view line) override {
+        m_console.write(line);
+        m_console.newline();
+    }
+    bool continue_wanted() override { return true; }
+    void log_event(std::string_view text) override { m_console.log_event(text); }
+    void report_error(int number) override {
+        m_console.log_event("Interrupt!");
+        report_run_time_error(m_console, m_files, number);
+    }
+    std::optional<int> run_trapped(const std::function<void()>& step) override { return m_trap.run(step); }
+
+private:
+    BatchConsole& m_console;
+    const std::vector<std::string>& m_files;
+    platform::Trap& m_trap;
+};
+
+}  // namespace
+
 // Exit status: 0 when the search completed (whatever the number of answers),
 // 1 when a text was rejected or could not be read, 2 for a usage error or a
 // search that the trap ended (its message on stderr, no count text).
@@ -26,6 +54,7 @@ int run_verb(const Args& args) {
         std::fputs("usage: vorkel run [--log] DESCRIPTION QUESTION\n", stderr);
         return 2;
     }
+    std::vector<std::string> files = message_files();
     std::optional<SourceText> description = read_source("run", parsed.paths[0]);
     if (!description)
         return 1;
@@ -42,8 +71,8 @@ int run_verb(const Args& args) {
     bool accepted = false;
     std::optional<int> error = trap.run([&] {
         accepted =
-            compile_text(Slot::description, *description, kb, messages, console, CompileOutput::on_rejection) &&
-            compile_text(Slot::question, *question, kb, messages, console, CompileOutput::on_rejection);
+            compile_source(SlotKind::say, *description, kb, messages, console, CompileOutput::on_rejection) &&
+            compile_source(SlotKind::ask, *question, kb, messages, console, CompileOutput::on_rejection);
     });
     if (!error && !accepted) {
         console.flush();
@@ -51,28 +80,12 @@ int run_verb(const Args& args) {
     }
     if (!error) {
         console.log_event("\n<search> mode!");
-        inference::Search search(kb, console, messages);
-        error = trap.run([&] {
-            search.start();
-            while (std::optional<std::string> line = search.next_answer()) {
-                console.write(*line);
-                console.newline();
-            }
-        });
-        if (!error) {
-            console.write(search.count_text());
-            console.newline();
-            console.log_event("<search> completed.");
-        } else {
-            // As the search mode reports it: "Interrupt!", the message, then the end.
-            console.log_event("Interrupt!");
-            report_run_time_error(console, *error);
-            console.log_event("<search> not completed.");
+        StdoutView view(console, files, trap);
+        if (!inference::run_answer_loop(inference::engine_search(kb, console, messages), view))
             return 2;
-        }
     }
     if (error) {
-        report_run_time_error(console, *error);
+        report_run_time_error(console, files, *error);
         return 2;
     }
     console.flush();

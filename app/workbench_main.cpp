@@ -10,7 +10,6 @@
 #include "platform/error_messages.hpp"
 #include "platform/settings_file.hpp"
 #include "shell/colours.hpp"
-#include "shell/menu_actions.hpp"
 #include "shell/workbench.hpp"
 #include "shell/workbench_context.hpp"
 
@@ -49,11 +48,11 @@ int workbench(const std::string& program_path) {
     try {
         platform::Desktop desktop(*backend, user_break);
         desktop.settings() = start->settings;
-        shell::Session session(desktop, platform::error_file_paths(program_dir));
+        std::vector<std::string> message_files = platform::error_file_paths(program_dir);
+        platform::preload_error_messages(message_files);
+        shell::Session session(desktop, std::move(message_files));
         session.settings_path = start->path;
-        shell::install_menu_actions(session);
         shell::WorkbenchContext context(session, program_dir);
-        shell::install_workbench_actions(context);
         end = shell::run_workbench(session, std::string(shell::colour_file_name),
                                    in_directory(current_dir, platform::settings_file_name));
     } catch (const base::Error& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 #include "base/text_file.hpp"
@@ -178,10 +179,20 @@ std::string encode_file_text(std::string_view text, FileEncoding encoding) {
 }
 
 std::optional<DecodedText> read_decoded_text(const std::string& path) {
-    std::optional<std::string> bytes = read_text_file(path);
+    ReadFailure why;
+    return read_decoded_text(path, why);
+}
+
+std::optional<DecodedText> read_decoded_text(const std::string& path, ReadFailure& why) {
+    std::optional<std::string> bytes = read_text_file(path, why);
     if (!bytes)
         return std::nullopt;
-    return decode_file_text(std::move(*bytes));
+    try {
+        return decode_file_text(std::move(*bytes));
+    } catch (const std::bad_alloc&) {
+        why = ReadFailure::too_large;
+        return std::nullopt;
+    }
 }
 
 bool write_encoded_text(const std::string& path, std::string_view text, FileEncoding encoding) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_file.hpp"
+
 namespace base {
 
 // How a text's file is written back.
@@ -45,6 +47,9 @@ std::string encode_file_text(std::string_view text, FileEncoding encoding);
 
 // read_text_file and write_file_atomic with the conversion.
 std::optional<DecodedText> read_decoded_text(const std::string& path);
+// The same, with the reason when the file cannot be read (too_large also
+// when the converted text does not fit in memory).
+std::optional<DecodedText> read_decoded_text(const std::string& path, ReadFailure& why);
 bool write_encoded_text(const std::string& path, std::string_view text, FileEncoding encoding);
 
 }  // namespace base

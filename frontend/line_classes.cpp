@@ -160,8 +160,8 @@ TokenClass LineClassifier::token_class(const Token& token, Marker& marker) const
     case TokenKind::str: return TokenClass::string;
     case TokenKind::ch1:
     case TokenKind::ch2: return TokenClass::character;
-    case TokenKind::q: return TokenClass::keyword;
-    case TokenKind::z:
+    case TokenKind::keyword: return TokenClass::keyword;
+    case TokenKind::punct:
         if (token.punct == Punct::bang_) {
             marker = Marker::logo;
             return TokenClass::logo;

@@ -14,6 +14,7 @@
 #include "frontend/edit_messages.hpp"
 #include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
+#include "frontend/parse_notes.hpp"
 #include "frontend/token.hpp"
 
 namespace frontend {
@@ -25,6 +26,7 @@ struct ParseContext {
     Console& console;
     Arena& arena;
     const std::atomic<bool>* user_break = nullptr;
+    ParseNotes* notes = nullptr;  // filled when given
 };
 
 enum class Instance : std::uint8_t { first_instance, not_first_instance };
@@ -64,11 +66,14 @@ bool parse_question(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
 // are held rather than the whole list. For a text that scan_check() accepts,
 // the messages, positions and stored entries are those of scan_text()
 // followed by the list entry point. A text with a scan fault fails (the
-// scanner's message is recorded, parser messages may follow it).
+// scanner's message is recorded, parser messages may follow it). `notes`,
+// when given, receives what was read where.
 bool parse_description_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
-                            Console& console, const std::atomic<bool>* user_break = nullptr);
+                            Console& console, const std::atomic<bool>* user_break = nullptr,
+                            ParseNotes* notes = nullptr);
 bool parse_question_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
-                         Console& console, const std::atomic<bool>* user_break = nullptr);
+                         Console& console, const std::atomic<bool>* user_break = nullptr,
+                         ParseNotes* notes = nullptr);
 
 struct ClaimRead {
     Claim claim;

@@ -92,12 +92,12 @@ Parser::Parser(TokenStream& tokens, ParseContext& ctx)
 
 bool Parser::at_punct(Punct punct) const {
     const Token* t = peek();
-    return t && t->kind == TokenKind::z && t->punct == punct;
+    return t && t->kind == TokenKind::punct && t->punct == punct;
 }
 
 bool Parser::at_keyword(Keyword keyword) const {
     const Token* t = peek();
-    return t && t->kind == TokenKind::q && t->keyword == keyword;
+    return t && t->kind == TokenKind::keyword && t->keyword == keyword;
 }
 
 std::optional<Offset> Parser::test_punct(Punct punct) {
@@ -125,7 +125,7 @@ bool Parser::test_arrow() {
     if (!at_punct(Punct::hyphen_))
         return false;
     const Token* next = m_tokens.at(m_pos + 1);
-    if (!next || next->kind != TokenKind::z || next->punct != Punct::rcaret_)
+    if (!next || next->kind != TokenKind::punct || next->punct != Punct::rcaret_)
         return false;
     m_pos += 2;
     return true;
@@ -185,13 +185,24 @@ Parser::Mark Parser::mark() const {
     m.pos = m_pos;
     if (m_vars)
         m.vars = m_vars->mark();
+    if (m_ctx.notes)
+        m.notes = m_ctx.notes->notes.size();
     return m;
 }
 
 void Parser::restore(const Mark& mark) {
     m_pos = mark.pos;
+    if (m_ctx.notes && m_ctx.notes->notes.size() > mark.notes)
+        m_ctx.notes->notes.resize(mark.notes);
     if (m_vars)
         m_vars->restore(mark.vars);
+}
+
+void Parser::add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo) {
+    if (m_pos == 0)
+        return;
+    const Token* last = m_tokens.at(m_pos - 1);
+    m_ctx.notes->notes.push_back(ParseNote{kind, begin, last ? last->position : begin, at, name, logo});
 }
 
 // Names are copied into the arena once per parse; every later use shares them.

@@ -26,6 +26,9 @@ namespace frontend {
 // internal fault); the entry points catch it and fail.
 struct ParseAbandoned {};
 
+// The forms a goal may take (parser_goals.cpp), tried in their fixed order.
+enum class GoalForm : std::uint8_t;
+
 // Depth of nested rules (objects, logos, goals) the parser takes before it
 // stops with "Nesting too deep.".
 inline constexpr int max_nesting = 1000;
@@ -102,6 +105,7 @@ private:
     struct Mark {
         std::size_t pos = 0;
         VarTable::Mark vars;
+        std::size_t notes = 0;
     };
 
     class Nesting {
@@ -138,6 +142,12 @@ private:
     [[noreturn]] void internal_error(std::string_view text);
     void enter_level();
     void poll_break();
+    // Records a construct that ends at the last token read (when notes are kept).
+    void note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo = nullptr) {
+        if (m_ctx.notes)
+            add_note(kind, begin, at, name, logo);
+    }
+    void add_note(NoteKind kind, Offset begin, Offset at, std::string_view name, const Logo* logo);
 
     Mark mark() const;
     void restore(const Mark& mark);
@@ -189,7 +199,7 @@ private:
     std::optional<GoalList> goal_list();
     std::optional<GoalList> goal_sequence();
     std::optional<Goal> goal();
-    std::optional<Goal> try_goal_form(int form);
+    std::optional<Goal> try_goal_form(GoalForm form);
     std::optional<Claim> claim();
     std::optional<Goal> numeric_goal();
     std::optional<Goal> type_test(Keyword keyword, GoalKind kind);

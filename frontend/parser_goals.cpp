@@ -35,31 +35,54 @@ LogoList numeric_logos(Opcode op, int arity) {
     return LogoList(numbers, static_cast<std::size_t>(arity));
 }
 
-struct TestForm {
+}  // namespace
+
+// In the order they are tried: the first form that reads is taken.
+enum class GoalForm : std::uint8_t {
+    yes, zap, claim, numeric,
+    var_test, name_test, number_test, quote_test, asciicode_test, scancode_test,
+    strict_equation, if_else, repeat_until, cond, unification, get, put, nl, make,
+    trace, no_trace, pause, no_pause, non,
+};
+
+namespace {
+
+constexpr GoalForm goal_forms[] = {
+    GoalForm::yes, GoalForm::zap, GoalForm::claim, GoalForm::numeric,
+    GoalForm::var_test, GoalForm::name_test, GoalForm::number_test, GoalForm::quote_test,
+    GoalForm::asciicode_test, GoalForm::scancode_test, GoalForm::strict_equation, GoalForm::if_else,
+    GoalForm::repeat_until, GoalForm::cond, GoalForm::unification, GoalForm::get,
+    GoalForm::put, GoalForm::nl, GoalForm::make, GoalForm::trace,
+    GoalForm::no_trace, GoalForm::pause, GoalForm::no_pause, GoalForm::non,
+};
+
+// A form that starts with its keyword, and the kind of goal it makes.
+struct KeywordForm {
+    GoalForm form;
     Keyword keyword;
     GoalKind kind;
 };
 
-constexpr TestForm test_forms[] = {
-    {Keyword::var_, GoalKind::var},       {Keyword::name_, GoalKind::name},
-    {Keyword::number_, GoalKind::number}, {Keyword::quote_, GoalKind::quote},
-    {Keyword::asciicode_, GoalKind::asciicode}, {Keyword::scancode_, GoalKind::scancode},
+// The goals that are one keyword.
+constexpr KeywordForm keyword_goals[] = {
+    {GoalForm::yes, Keyword::yes_, GoalKind::yes},
+    {GoalForm::zap, Keyword::zap_, GoalKind::zap},
+    {GoalForm::nl, Keyword::nl_, GoalKind::nl},
+    {GoalForm::trace, Keyword::trace_, GoalKind::trace},
+    {GoalForm::no_trace, Keyword::no_trace_, GoalKind::no_trace},
+    {GoalForm::pause, Keyword::pause_, GoalKind::pause},
+    {GoalForm::no_pause, Keyword::no_pause_, GoalKind::no_pause},
 };
 
-struct KeywordGoal {
-    int form;
-    Keyword keyword;
-    GoalKind kind;
+// The type tests: the keyword, then the object whose kind it tests.
+constexpr KeywordForm test_forms[] = {
+    {GoalForm::var_test, Keyword::var_, GoalKind::var},
+    {GoalForm::name_test, Keyword::name_, GoalKind::name},
+    {GoalForm::number_test, Keyword::number_, GoalKind::number},
+    {GoalForm::quote_test, Keyword::quote_, GoalKind::quote},
+    {GoalForm::asciicode_test, Keyword::asciicode_, GoalKind::asciicode},
+    {GoalForm::scancode_test, Keyword::scancode_, GoalKind::scancode},
 };
-
-constexpr KeywordGoal keyword_goals[] = {
-    {1, Keyword::yes_, GoalKind::yes},         {2, Keyword::zap_, GoalKind::zap},
-    {18, Keyword::nl_, GoalKind::nl},          {20, Keyword::trace_, GoalKind::trace},
-    {21, Keyword::no_trace_, GoalKind::no_trace}, {22, Keyword::pause_, GoalKind::pause},
-    {23, Keyword::no_pause_, GoalKind::no_pause},
-};
-
-constexpr int goal_form_count = 24;
 
 }  // namespace
 
@@ -93,11 +116,11 @@ std::optional<GoalList> Parser::goal_sequence() {
     return m_arena.copy(frame.items());
 }
 
-// goal -> the 24 forms, the first that reads is taken
+// goal -> the 24 forms of goal_forms, the first that reads is taken
 std::optional<Goal> Parser::goal() {
     Nesting level(*this);
     Mark start = mark();
-    for (int form = 1; form <= goal_form_count; ++form) {
+    for (GoalForm form : goal_forms) {
         if (std::optional<Goal> found = try_goal_form(form))
             return found;
         restore(start);
@@ -105,12 +128,15 @@ std::optional<Goal> Parser::goal() {
     return std::nullopt;
 }
 
-std::optional<Goal> Parser::try_goal_form(int form) {
-    for (const KeywordGoal& k : keyword_goals)
+std::optional<Goal> Parser::try_goal_form(GoalForm form) {
+    for (const KeywordForm& k : keyword_goals)
         if (k.form == form)
             return test_keyword(k.keyword) ? std::optional<Goal>(simple_goal(k.kind)) : std::nullopt;
+    for (const KeywordForm& t : test_forms)
+        if (t.form == form)
+            return type_test(t.keyword, t.kind);
     switch (form) {
-    case 3: {
+    case GoalForm::claim: {
         std::optional<Claim> c = claim();
         if (!c)
             return std::nullopt;
@@ -118,15 +144,11 @@ std::optional<Goal> Parser::try_goal_form(int form) {
         g.claim = *c;
         return g;
     }
-    case 4: return numeric_goal();
-    case 5: case 6: case 7: case 8: case 9: case 10: {
-        const TestForm& t = test_forms[form - 5];
-        return type_test(t.keyword, t.kind);
-    }
-    case 11: return equation(GoalKind::eeq);
-    case 12: return if_else();
-    case 13: return repeat_until();
-    case 14: {
+    case GoalForm::numeric: return numeric_goal();
+    case GoalForm::strict_equation: return equation(GoalKind::eeq);
+    case GoalForm::if_else: return if_else();
+    case GoalForm::repeat_until: return repeat_until();
+    case GoalForm::cond: {
         std::optional<CondList> alternatives = cond();
         if (!alternatives)
             return std::nullopt;
@@ -134,11 +156,11 @@ std::optional<Goal> Parser::try_goal_form(int form) {
         g.lists = *alternatives;
         return g;
     }
-    case 15: return equation(GoalKind::unify);
-    case 16: return get_goal();
-    case 17: return put_goal();
-    case 19: return make_goal();
-    case 24: {
+    case GoalForm::unification: return equation(GoalKind::unify);
+    case GoalForm::get: return get_goal();
+    case GoalForm::put: return put_goal();
+    case GoalForm::make: return make_goal();
+    case GoalForm::non: {
         if (!test_keyword(Keyword::non_))
             return std::nullopt;
         std::optional<Goal> inner = goal();
@@ -148,8 +170,8 @@ std::optional<Goal> Parser::try_goal_form(int form) {
         g.inner = m_arena.make<Goal>(*inner);
         return g;
     }
+    default: return std::nullopt;  // the keyword goals and type tests, read above
     }
-    return std::nullopt;
 }
 
 // claim -> '@' name arguments   the verb's topic must be stored already
@@ -167,6 +189,7 @@ std::optional<Claim> Parser::claim() {
     std::optional<ObjectList> args = arguments(topic->logos);
     if (!args)
         return std::nullopt;
+    note(NoteKind::claim, *at, *at, verb);
     return Claim{verb, *args};
 }
 

@@ -25,6 +25,7 @@ const Logo* Parser::logo() {
         if (const Token* name_token = test_kind(TokenKind::fun)) {
             std::string_view name = intern(name_token->text);
             register_logo(name, *bang);
+            note(NoteKind::logo_name, *bang, *bang, name);
             auto [it, fresh] = m_named_logos.try_emplace(name, nullptr);
             if (fresh)
                 it->second = make_logo(Logo{LogoKind::logo, name});

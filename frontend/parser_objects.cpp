@@ -28,16 +28,21 @@ std::optional<Object> Parser::parse_object(const Logo& logo) {
     Nesting level(*this);
     poll_break();
     const Token* t = peek();
+    if (m_ctx.notes)
+        m_ctx.notes->attempts.push_back(ObjectAttempt{t ? t->position : Offset{-1}, &logo});
     if (t && (t->kind == TokenKind::dummyvar || t->kind == TokenKind::var)) {
         ++m_pos;
         std::string_view name = t->kind == TokenKind::dummyvar ? fresh_name() : intern(t->text);
         if (!add_occurrence(t->position, name, logo))
             return std::nullopt;
+        note(NoteKind::object, t->position, t->position, name, &logo);
         return Object{&logo, var_value(name)};
     }
+    Offset begin = t ? t->position : Offset{};
     const Value* value = value_of_logo(logo);
     if (!value)
         return std::nullopt;
+    note(NoteKind::object, begin, begin, {}, &logo);
     return Object{&logo, value};
 }
 

@@ -62,7 +62,8 @@ bool Parser::directive() {
 
 // map_statement -> '$map' '!' name '-' '>' mapping
 bool Parser::map_statement() {
-    if (!test_keyword(Keyword::map_))
+    std::optional<Offset> begin = test_keyword(Keyword::map_);
+    if (!begin)
         return false;
     std::optional<Offset> bang = test_punct(Punct::bang_);
     const Token* name_token = bang ? test_kind(TokenKind::fun) : nullptr;
@@ -94,6 +95,7 @@ bool Parser::map_statement() {
         set_message("<logo> already in use: " + text_of_logo_name(name), *bang);
         return false;
     }
+    note(NoteKind::map_statement, *begin, *bang, name);
     return true;
 }
 
@@ -113,7 +115,8 @@ std::optional<std::string_view> Parser::verb_name(Offset& position) {
 
 // topic_declaration -> '$topic' verb [ logo_list ] [ '-' '>' string ]
 bool Parser::topic_declaration() {
-    if (!test_keyword(Keyword::topic_))
+    std::optional<Offset> begin = test_keyword(Keyword::topic_);
+    if (!begin)
         return false;
     Offset position;
     std::optional<std::string_view> verb = verb_name(position);
@@ -137,12 +140,14 @@ bool Parser::topic_declaration() {
         return false;
     }
     m_ctx.kb.add_topic(frontend::TopicEntry{position, *verb, *logos, para});
+    note(NoteKind::topic_statement, *begin, position, *verb);
     return true;
 }
 
 // paragraph -> '$para' verb { rule } '$end_para'
 bool Parser::paragraph() {
-    if (!test_keyword(Keyword::para_))
+    std::optional<Offset> begin = test_keyword(Keyword::para_);
+    if (!begin)
         return false;
     Offset position;
     std::optional<std::string_view> verb = verb_name(position);
@@ -177,13 +182,15 @@ bool Parser::paragraph() {
         return false;
     Paragraph para{ParagraphKind::content, m_arena.copy(rules), {}};
     m_ctx.kb.replace_topic(frontend::TopicEntry{position, *verb, logos, para});
+    note(NoteKind::paragraph, *begin, position, *verb);
     return true;
 }
 
 // head -> '@' Verb arguments
 std::optional<Claim> Parser::head(std::string_view verb, LogoList logos) {
     std::size_t start = m_pos;
-    const Token* name_token = test_punct(Punct::at_) ? test_kind(TokenKind::fun) : nullptr;
+    std::optional<Offset> at = test_punct(Punct::at_);
+    const Token* name_token = at ? test_kind(TokenKind::fun) : nullptr;
     if (!name_token || name_token->text != verb) {
         m_pos = start;
         report_expected(text_of_verb_name(verb));
@@ -192,13 +199,16 @@ std::optional<Claim> Parser::head(std::string_view verb, LogoList logos) {
     std::optional<ObjectList> args = arguments(logos);
     if (!args)
         return std::nullopt;
+    note(NoteKind::claim, *at, *at, verb);
     return Claim{verb, *args};
 }
 
 // rule -> '$rule' head [ goal_list ] '.'   (then the singleton check)
 bool Parser::rule(std::string_view verb, LogoList logos, std::vector<Rule>& rules) {
-    if (!test_keyword(Keyword::rule_))
+    std::optional<Offset> begin = test_keyword(Keyword::rule_);
+    if (!begin)
         return false;
+    Offset head_at = here();
     ParseState state;
     VarTable table(state);
     m_vars = &table;
@@ -208,6 +218,7 @@ bool Parser::rule(std::string_view verb, LogoList logos, std::vector<Rule>& rule
     m_vars = nullptr;
     if (!ok)
         return false;
+    note(NoteKind::rule, *begin, head_at, verb);
     rules.push_back(Rule{*claim, *body});
     return true;
 }
@@ -252,9 +263,9 @@ std::optional<Object> Parser::object_entry(const Logo& logo, ParseState& state) 
 namespace {
 
 bool read_description(TokenStream& tokens, frontend::KnowledgeBase& kb, EditMessages& messages,
-                      Console& console, const std::atomic<bool>* user_break) {
+                      Console& console, const std::atomic<bool>* user_break, ParseNotes* notes = nullptr) {
     kb.clear_description();
-    ParseContext ctx{kb, messages, console, kb.description_arena(), user_break};
+    ParseContext ctx{kb, messages, console, kb.description_arena(), user_break, notes};
     Parser parser(tokens, ctx);
     try {
         return parser.description();
@@ -264,9 +275,9 @@ bool read_description(TokenStream& tokens, frontend::KnowledgeBase& kb, EditMess
 }
 
 bool read_question(TokenStream& tokens, frontend::KnowledgeBase& kb, EditMessages& messages,
-                   Console& console, const std::atomic<bool>* user_break) {
+                   Console& console, const std::atomic<bool>* user_break, ParseNotes* notes = nullptr) {
     kb.clear_question();
-    ParseContext ctx{kb, messages, console, kb.question_arena(), user_break};
+    ParseContext ctx{kb, messages, console, kb.question_arena(), user_break, notes};
     Parser parser(tokens, ctx);
     try {
         return parser.question();
@@ -292,19 +303,19 @@ bool parse_question(std::span<const Token> tokens, frontend::KnowledgeBase& kb,
 }
 
 bool parse_description_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
-                            Console& console, const std::atomic<bool>* user_break) {
+                            Console& console, const std::atomic<bool>* user_break, ParseNotes* notes) {
     Arena token_texts;
     Scanner scanner(text, &token_texts, messages, user_break);
     TokenStream stream(scanner);
-    return read_description(stream, kb, messages, console, user_break) && !stream.scan_failed();
+    return read_description(stream, kb, messages, console, user_break, notes) && !stream.scan_failed();
 }
 
 bool parse_question_text(std::string_view text, frontend::KnowledgeBase& kb, EditMessages& messages,
-                         Console& console, const std::atomic<bool>* user_break) {
+                         Console& console, const std::atomic<bool>* user_break, ParseNotes* notes) {
     Arena token_texts;
     Scanner scanner(text, &token_texts, messages, user_break);
     TokenStream stream(scanner);
-    return read_question(stream, kb, messages, console, user_break) && !stream.scan_failed();
+    return read_question(stream, kb, messages, console, user_break, notes) && !stream.scan_failed();
 }
 
 std::optional<ClaimRead> parse_external_claim(std::span<const Token> tokens, std::string_view verb,

@@ -92,6 +92,7 @@ std::optional<Object> Parser::tested_object() {
     temp_state.counter = rule_vars.state().counter;
     VarTable temp(temp_state);
     m_vars = &temp;
+    std::size_t first_note = m_ctx.notes ? m_ctx.notes->notes.size() : 0;
     std::optional<Object> read = object(term_logo());
     m_vars = &rule_vars;
     if (!read)
@@ -99,6 +100,13 @@ std::optional<Object> Parser::tested_object() {
     std::optional<Object> typed = retype(*read, temp);
     if (!typed)
         return std::nullopt;
+    // The notes of the object's variables get the logos retype gave them.
+    for (std::size_t i = first_note; m_ctx.notes && i < m_ctx.notes->notes.size(); ++i) {
+        ParseNote& n = m_ctx.notes->notes[i];
+        if (n.kind == NoteKind::object && !n.name.empty())
+            if (std::optional<std::size_t> index = m_vars->find(n.name))
+                n.logo = m_vars->entry(*index).logo;
+    }
     rule_vars.state().counter = temp_state.counter;
     if (!expect_punct(Punct::rparen_))
         return std::nullopt;

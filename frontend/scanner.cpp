@@ -109,7 +109,7 @@ bool Scanner::read_token() {
     if (c == '$')
         return read_keyword();
     if (std::int8_t p = punct_lookup.punct[static_cast<unsigned char>(c)]; p >= 0) {
-        push(TokenKind::z, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
+        push(TokenKind::punct, 1, {}, 0, Keyword::add_, static_cast<Punct>(p));
         return true;
     }
     if (has_class(c, class_upper)) {
@@ -150,7 +150,7 @@ bool Scanner::read_keyword() {
     auto keyword = keyword_from_text(m_text.substr(m_pos + 1, end - m_pos - 1));
     if (!keyword)
         return fail(not_a_keyword);
-    push(TokenKind::q, end - m_pos, {}, 0, *keyword);
+    push(TokenKind::keyword, end - m_pos, {}, 0, *keyword);
     return true;
 }
 
@@ -293,6 +293,17 @@ bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessa
         case Scanner::Step::fault: return false;
         }
     }
+}
+
+std::size_t token_end(std::string_view text, std::size_t at) {
+    if (at >= text.size())
+        return at;
+    EditMessages ignored;
+    Scanner scanner(text.substr(at), nullptr, ignored, nullptr);
+    Token token;
+    if (scanner.next(token) != Scanner::Step::token || token.position.value != 0)
+        return at;
+    return at + scanner.offset();
 }
 
 bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break) {

@@ -29,6 +29,11 @@ bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessa
 // the same message on failure, the same polling, but no token and no arena.
 bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break = nullptr);
 
+// The offset just past the token that starts at `at` in `text`; `at` itself
+// when no token starts there. Tokens do not depend on what precedes them, so
+// this reads one token only.
+std::size_t token_end(std::string_view text, std::size_t at);
+
 // Reads the tokens of a text one at a time from offset 0, with the texts,
 // messages and polling of scan_text. Without an arena the token texts that
 // folding or escapes would change are left as written (enough to check a

@@ -35,12 +35,12 @@ enum class TokenKind : std::uint8_t {
     str,       // text: the contents, escapes resolved
     ch1,       // code: 'a'
     ch2,       // code: ^59^
-    q,         // keyword
-    z,         // punct
+    keyword,   // keyword: which one ($if, $rule, ...)
+    punct,     // punct: which mark
 };
 
 struct Token {
-    TokenKind kind = TokenKind::z;
+    TokenKind kind = TokenKind::punct;
     std::uint8_t code = 0;
     Keyword keyword = Keyword::add_;
     Punct punct = Punct::period_;

@@ -485,7 +485,8 @@ void Engine::set_flag(Flag flag, bool on) {
         m_console.show_search_cue(on);
 }
 
-// The end of a make: the claim is exhausted and the state is back at S0.
+// The end of a make: every solution of the claim has been collected and the
+// binding state is back to the one the make started from.
 bool Engine::finish_make(const ChoicePoint& cp) {
     const CGoal& g = *cp.goal;
     std::uint64_t base = cp.base;

@@ -18,11 +18,12 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
-    std::optional<base::DecodedText> text = base::read_decoded_text(reader->file_name);
+    base::ReadFailure why;
+    std::optional<base::DecodedText> text = base::read_decoded_text(reader->file_name, why);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
-        base::raise(base::error_file_open);
+        base::raise(why == base::ReadFailure::too_large ? base::error_out_of_memory : base::error_file_open);
     }
     reader->text = std::move(text->text);
     m_console.log_event("<data> located.");

@@ -61,4 +61,38 @@ std::string count_text(std::uint64_t count) {
     return std::to_string(count) + " <answer>s.";
 }
 
+StartSearch engine_search(KnowledgeBase& kb, frontend::Console& console, frontend::EditMessages& messages,
+                          EngineLimits limits) {
+    return [&kb, &console, &messages, limits] {
+        auto search = std::make_unique<Search>(kb, console, messages, limits);
+        search->start();
+        return std::unique_ptr<AnswerStream>(std::move(search));
+    };
+}
+
+bool run_answer_loop(const StartSearch& start, SearchView& view) {
+    std::uint64_t count = 0;
+    // The stream lives inside the trapped step: whatever it holds is given
+    // back before the error is reported, so exhausted memory can be.
+    std::optional<int> error = view.run_trapped([&] {
+        std::unique_ptr<AnswerStream> answers = start();
+        while (std::optional<std::string> line = answers->next_answer()) {
+            view.show_line(*line);
+            ++count;
+            if (!view.continue_wanted()) {
+                view.log_event("<search> discontinued.");
+                return;
+            }
+        }
+    });
+    if (error) {
+        view.report_error(*error);
+        view.log_event("<search> not completed.");
+        return false;
+    }
+    view.show_line(count_text(count));
+    view.log_event("<search> completed.");
+    return true;
+}
+
 }  // namespace inference

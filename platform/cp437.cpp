@@ -94,24 +94,29 @@ PlainGlyph cp437_plain(unsigned char byte) {
     }
 }
 
-std::string visible_bytes(std::string_view text) {
+void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper) {
     static const char hex[] = "0123456789abcdef";
-    std::string out;
     for (char c : text) {
         auto b = static_cast<unsigned char>(c);
-        if (b == '\n' || b == '\t') {
+        if (b == '\n' || b == '\t' || (b >= 32 && b < 127) || b >= 160 ||
+            (b >= 128 && upper == UpperBytes::converted)) {
             out += c;
         } else if (b < 32) {
             out += '^';
             out += static_cast<char>(b + 64);
-        } else if (b >= 127) {
+        } else if (b == 127) {
+            out += "^?";
+        } else {
             out += "\\x";
             out += hex[b >> 4];
             out += hex[b & 15];
-        } else {
-            out += c;
         }
     }
+}
+
+std::string visible_bytes(std::string_view text) {
+    std::string out;
+    append_visible_bytes(out, text);
     return out;
 }
 

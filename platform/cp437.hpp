@@ -43,8 +43,16 @@ struct PlainGlyph {
 // rest '?'. Never a control character.
 PlainGlyph cp437_plain(unsigned char byte);
 
-// Text for a message printed outside the screen (stderr after the terminal
-// is restored): control bytes become ^X, DEL and bytes above 127 \xNN.
+// What the bytes above 127 are on their way out: sent as they are, 128..159
+// are the C1 control codes; converted to UTF-8 (as CP437 characters) they are
+// all characters.
+enum class UpperBytes : unsigned char { raw, converted };
+
+// Text for a terminal outside the screen (the batch verbs' output, stderr
+// after the terminal is restored): control bytes other than LF and TAB
+// become ^X (^[ for ESC), DEL ^?, and raw C1 bytes \xNN; every other byte is
+// itself.
+void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper = UpperBytes::raw);
 std::string visible_bytes(std::string_view text);
 
 }  // namespace platform

@@ -198,7 +198,7 @@ KeyResult Editor::handle_key(Key key) {
             if (!refused())
                 action = EditorAction::external_edit;
             break;
-        case scan::f10: status = 0; return KeyResult::done;
+        case scan::f10: status = EditorStatus::accepted; return KeyResult::done;
         case scan::paste_begin: pasting = true; break;
         case scan::paste_end: pasting = false; break;
         default: alt_command(alt_letter(key.scan)); break;
@@ -206,7 +206,7 @@ KeyResult Editor::handle_key(Key key) {
         return KeyResult::go_on;
     }
     switch (key.code) {
-    case code::esc: status = 1; return KeyResult::done;
+    case code::esc: status = EditorStatus::left; return KeyResult::done;
     case code::enter:
         if (!refused()) {
             bool indent = buffer.auto_indent;
@@ -385,7 +385,7 @@ std::optional<EditorResult> run_editor(Desktop& desktop, const EditorRequest& re
     block_hint.reset();
     general.reset();
     windows.select(home_number);
-    return EditorResult{editor.buffer.text(), editor.status.value_or(1)};
+    return EditorResult{editor.buffer.text(), editor.status.value_or(EditorStatus::left)};
 }
 
 }  // namespace platform

@@ -53,9 +53,15 @@ struct EditorRequest {
     const LineClassifier* classifier = nullptr;           // colours the tokens; none: one colour
 };
 
+// How the editor was left; the numbers are the status the shell passes on.
+enum class EditorStatus : std::uint8_t {
+    accepted = 0,  // F10
+    left = 1,      // Esc
+};
+
 struct EditorResult {
     std::string text;
-    int status = 1;  // 0: F10, 1: Esc
+    EditorStatus status = EditorStatus::left;
 };
 
 // How the editor starts: tab stops, auto-indent, insert or overwrite.
@@ -97,7 +103,7 @@ struct Editor {
     bool in_burst = false;
     bool more_waiting = false;  // a key was waiting behind the last one read
     int page_rows = 20;          // text rows of the last draw
-    std::optional<int> status;   // set when done
+    std::optional<EditorStatus> status;  // set when done
 
 private:
     KeyResult block_command(Key key);

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "base/error.hpp"
+#include "base/text_file.hpp"
 
 namespace platform {
 
@@ -31,19 +32,32 @@ std::optional<std::pair<int, std::string_view>> split_line(std::string_view line
     return std::pair{number, rest.substr(0, last + 1)};
 }
 
+// Read when the program starts, so that exhausted memory can be reported
+// without reading a file.
+std::optional<std::string> g_out_of_memory_text;
+
 }  // namespace
 
 std::optional<std::string> lookup_error_message(const std::string& path, int number) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = base::read_text_file(path);
+    if (!text)
         return std::nullopt;
-    std::string line;
-    while (std::getline(in, line)) {
-        auto entry = split_line(line);
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        auto entry = split_line(rest.substr(0, end));
         if (entry && entry->first == number)
             return std::string(entry->second);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return std::nullopt;
+}
+
+void preload_error_messages(const std::vector<std::string>& paths) {
+    // A lookup that finds nothing (the file gone, memory short) keeps what an
+    // earlier one found.
+    if (std::optional<std::string> text = lookup_error_message(paths, base::error_out_of_memory))
+        g_out_of_memory_text = std::move(text);
 }
 
 std::optional<std::string> lookup_error_message(const std::vector<std::string>& paths, int number) {
@@ -74,7 +88,15 @@ std::string program_directory(const std::string& argv0) {
     return exe.parent_path().string();
 }
 
+std::string_view out_of_memory_message() {
+    if (g_out_of_memory_text)
+        return *g_out_of_memory_text;
+    return "Error No. = 1060";
+}
+
 std::string error_message_text(const std::vector<std::string>& paths, int number) {
+    if (number == base::error_out_of_memory && g_out_of_memory_text)
+        return *g_out_of_memory_text;
     if (auto text = lookup_error_message(paths, number))
         return *text;
     return "Error No. = " + std::to_string(number);

@@ -28,6 +28,14 @@ std::vector<std::string> error_file_paths(const std::string& program_directory);
 // "" when it cannot be told.
 std::string program_directory(const std::string& argv0);
 
+// Looks up, once, the messages that must be shown without reading a file
+// (exhausted memory); error_message_text gives them from then on, whatever
+// paths it is given. Called at start-up.
+void preload_error_messages(const std::vector<std::string>& paths);
+// The message of exhausted memory as preloaded, else "Error No. = 1060";
+// allocates nothing.
+std::string_view out_of_memory_message();
+
 // The message for `number`, or "Error No. = " and the number in decimal when
 // no file gives one.
 std::string error_message_text(const std::vector<std::string>& paths, int number);

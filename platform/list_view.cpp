@@ -102,6 +102,40 @@ std::optional<KeyResult> handle_list_key(ListView& list, Key key, std::optional<
     return std::nullopt;
 }
 
+ListMenu::ListMenu(Rect window_, const std::vector<std::string>& items, Attr frame_attr, LetterKey letters_)
+    : window(window_), letters(letters_) {
+    list.items = items;
+    list.rows = window.height - (frame_attr ? 2 : 0);
+}
+
+void ListMenu::draw(Desktop& desktop) { list.draw(desktop); }
+
+KeyResult ListMenu::handle_key(Key key) {
+    if (std::optional<KeyResult> result = handle_list_key(list, key, chosen))
+        return *result;
+    if (key.code <= ' ' || key.code >= 127)
+        return KeyResult::go_on;
+    char letter = static_cast<char>(key.code);
+    if (letters == LetterKey::moves_to_next) {
+        int index = list.find_letter(letter, false);
+        if (index >= 0)
+            list.select(index);
+        return KeyResult::go_on;
+    }
+    LetterMatch match = match_letter(list.items, list.selected, letter);
+    if (match.index >= 0)
+        list.select(match.index);
+    if (match.unique) {
+        chosen = match.index + 1;
+        return KeyResult::done;
+    }
+    return KeyResult::go_on;
+}
+
+WindowSpec ListMenu::window_spec(int number, Attr screen_attr, Attr frame_attr, const std::string& title) const {
+    return WindowSpec{number, screen_attr, frame_attr, title, window.row, window.column, window.height, window.width};
+}
+
 Rect keep_on_screen(Rect wanted) {
     constexpr int usable_rows = screen_rows - 1;
     wanted.height = std::clamp(wanted.height, 1, usable_rows);

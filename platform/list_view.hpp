@@ -56,6 +56,28 @@ Rect list_window(Point corner, const std::string& title, const std::vector<std::
 // keys move. nullopt for any other key, which is the list's own to handle.
 std::optional<KeyResult> handle_list_key(ListView& list, Key key, std::optional<int>& chosen);
 
+// What a typed letter does in a framed list.
+enum class LetterKey : unsigned char {
+    chooses_unique,  // chooses the one item that begins with it, else steps (match_letter; the pick list)
+    moves_to_next,  // moves the highlight to the next such item (the long list)
+};
+
+// The frame the pick list and the long list share: the window the list
+// takes, the list in its interior, the keys and the choice.
+struct ListMenu {
+    ListMenu(Rect window, const std::vector<std::string>& items, Attr frame_attr, LetterKey letters);
+
+    void draw(Desktop& desktop);
+    KeyResult handle_key(Key key);
+    // The window of `number` at `window`, with its colours and title.
+    WindowSpec window_spec(int number, Attr screen_attr, Attr frame_attr, const std::string& title) const;
+
+    Rect window;
+    ListView list;
+    LetterKey letters;
+    std::optional<int> chosen;  // 1-based
+};
+
 // The blocking part of a list component: its window made from `spec`, and the
 // key-hint text (unless empty) on the cue line, while the keys run; both are
 // removed and the caller's window is current again before it returns.

@@ -29,16 +29,10 @@ struct LongListRequest {
     KeyHint hint = KeyHint::long_list;  // the key-hint text shown on the cue line
 };
 
-struct LongList {
+struct LongList : ListMenu {
     explicit LongList(const LongListRequest& request);
 
-    void draw(Desktop& desktop);
-    KeyResult handle_key(Key key);
-
     LongListRequest request;
-    Rect window;
-    ListView list;
-    std::optional<int> chosen;  // 1-based
 };
 
 // The 1-based position of the chosen item; nullopt on Esc (or with no items).

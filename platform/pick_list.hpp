@@ -28,16 +28,10 @@ struct PickListRequest {
     KeyHint hint = KeyHint::pick_list;  // the key-hint text shown on the cue line
 };
 
-struct PickList {
+struct PickList : ListMenu {
     explicit PickList(const PickListRequest& request);
 
-    void draw(Desktop& desktop);
-    KeyResult handle_key(Key key);
-
     PickListRequest request;
-    Rect window;
-    ListView list;
-    std::optional<int> chosen;  // 1-based
 };
 
 // The 1-based position of the chosen item; nullopt on Esc (or with no items).

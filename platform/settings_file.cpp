@@ -133,7 +133,9 @@ SettingsRead read_settings(const std::vector<std::string>& directories) {
     for (const std::string& dir : directories) {
         std::string path = dir.empty() ? std::string(settings_file_name)
                                        : (dir == "/" ? "/" : dir + "/") + std::string(settings_file_name);
-        if (!base::file_exists(path))
+        // Anything there is the settings file: a FIFO or a directory is
+        // reported as unreadable rather than passed over.
+        if (!base::path_exists(path))
             continue;
         read.path = path;
         auto bytes = base::read_binary_file(path);

@@ -1,8 +1,11 @@
 #pragma once
 // The error trap: runs a callable and hands back the number of the error
 // raised inside it (base::Error), or nullopt when it ran to the end.
-// Exhausted memory becomes base::error_out_of_memory. The user-break flag is
-// cleared on entry; a user break that ends the callable also drops the keys
+// Exhausted memory becomes base::error_out_of_memory. The trap holds a small
+// block of memory in reserve and gives it back when memory runs out, so that
+// the error can still be reported (a message box, a line on stderr); the next
+// run takes it again. The user-break flag is cleared on entry; a user break
+// that ends the callable also drops the keys
 // typed ahead (through the flush callback, the backend's flush_input).
 
 #include <functional>
@@ -24,6 +27,12 @@ public:
     // in which Ctrl+C must not throw away what the user is doing (menus,
     // the editor); the guarded operations inside them use run().
     static std::optional<int> catch_errors(const std::function<void()>& body);
+
+    // The reserve: taken when none is held (quietly, when memory is short),
+    // given back at exhausted memory. held_reserve() is for tests.
+    static void take_reserve();
+    static void release_reserve();
+    static bool held_reserve();
 
 private:
     UserBreak& m_user_break;

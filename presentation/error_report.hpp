@@ -13,5 +13,7 @@ namespace presentation {
 
 // The message files are those of platform::error_file_paths.
 void report_error(WindowServices& services, const std::vector<std::string>& message_files, int number);
+// The same with the message given.
+void report_error_text(WindowServices& services, const std::string& text);
 
 }  // namespace presentation

@@ -23,51 +23,37 @@ void write_text(platform::WindowStack& windows, std::string_view text) {
     }
 }
 
-// The answer loop: each answer written, counted and, while pausing, waited
-// on. Returns normally when the answers ran out or the user stopped them.
-void answer_loop(SearchMode& mode, std::uint64_t& count) {
-    platform::WindowStack& windows = mode.services.windows();
-    std::unique_ptr<AnswerStream> answers = mode.start();
-    count = 0;
-    while (std::optional<std::string> line = answers->next_answer()) {
-        write_text(windows, *line);
-        windows.newline();
-        ++count;
-        if (!continue_wanted(mode.services, mode.kb)) {
-            mode.services.log_event("<search> discontinued.");
-            return;
-        }
+// The search window as the answer loop's view: answers written at the
+// cursor, waited on while pausing, errors in a message box.
+class WindowView : public inference::SearchView {
+public:
+    explicit WindowView(SearchMode& mode) : m_mode(mode) {}
+    void show_line(std::string_view line) override {
+        write_text(m_mode.services.windows(), line);
+        m_mode.services.windows().newline();
     }
-}
+    bool continue_wanted() override { return presentation::continue_wanted(m_mode.services, m_mode.kb); }
+    void log_event(std::string_view text) override { m_mode.services.log_event(text); }
+    void report_error(int number) override { report_search_error(m_mode.services, m_mode.message_files, number); }
+    std::optional<int> run_trapped(const std::function<void()>& step) override {
+        return m_mode.services.desktop().trap().run(step);
+    }
+
+private:
+    SearchMode& m_mode;
+};
 
 void run_search(SearchMode& mode) {
-    platform::WindowStack& windows = mode.services.windows();
     std::string question;
     printers::print_question(question, *mode.kb.question());
-    write_text(windows, question);
+    write_text(mode.services.windows(), question);
     mode.services.desktop().present_now();  // the first engine step may be a long one
-    std::uint64_t count = 0;
-    std::optional<int> error = mode.services.desktop().trap().run([&] { answer_loop(mode, count); });
-    if (error) {
-        report_search_error(mode.services, mode.message_files, *error);
-        mode.services.log_event("<search> not completed.");
-        return;
-    }
-    windows.write(count_text(count));
-    windows.newline();
-    mode.services.log_event("<search> completed.");
-    wait_for_space(mode.services);
+    WindowView view(mode);
+    if (inference::run_answer_loop(mode.start, view))
+        wait_for_space(mode.services);
 }
 
 }  // namespace
-
-std::string count_text(std::uint64_t count) {
-    if (count == 0)
-        return "No.";
-    if (count == 1)
-        return "One <answer>.";
-    return std::to_string(count) + " <answer>s.";
-}
 
 bool continue_wanted(WindowServices& services, const frontend::KnowledgeBase& kb) {
     if (!kb.test_flag(frontend::Flag::pause_after_answers))

@@ -12,25 +12,13 @@
 #include <vector>
 
 #include "frontend/knowledge_base.hpp"
+#include "inference/search.hpp"
 #include "presentation/window_services.hpp"
 
 namespace presentation {
 
-// The engine's answers to one question, as the lines the search window shows.
-class AnswerStream {
-public:
-    virtual ~AnswerStream() = default;
-    // The next answer line ("X->5, Y->[a,b]" or "Yes."); nullopt when the
-    // engine has no further answer. May raise base::Error (abandoned
-    // search, user break, stack overflow, ...).
-    virtual std::optional<std::string> next_answer() = 0;
-};
-
-// Starts the engine on the stored question; may raise base::Error too.
-using StartSearch = std::function<std::unique_ptr<AnswerStream>()>;
-
-// "No.", "One <answer>." or the number and " <answer>s.".
-std::string count_text(std::uint64_t count);
+using inference::AnswerStream;
+using inference::StartSearch;
 
 constexpr std::string_view end_prompt_text = "[ press SPACE bar ]";
 // The cue line while the end prompt waits (over the search's own cue).

@@ -10,7 +10,6 @@ namespace presentation {
 namespace {
 
 constexpr platform::Attr cursor_mark_attr = 78;  // yellow on red
-constexpr int widest_box_text = 72;  // 78 columns less frame, blanks and margin
 
 // Each line of a text fitted to the width, a long path giving way.
 std::string fit_lines(std::string_view text, int width) {
@@ -90,13 +89,40 @@ void WindowServices::remove_cue_line() {
         windows().select(current);
 }
 
+std::vector<std::string_view> wrap_text(std::string_view text, std::size_t width) {
+    std::vector<std::string_view> lines;
+    while (text.size() > width) {
+        std::size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) {
+            lines.push_back(text.substr(0, width));
+            text.remove_prefix(width);
+        } else {
+            lines.push_back(text.substr(0, cut));
+            text.remove_prefix(cut + 1);
+        }
+    }
+    lines.push_back(text);
+    return lines;
+}
+
 bool WindowServices::message_box(std::string_view text, EscMode mode) {
-    std::string line = " " + platform::fit_line(text, widest_box_text) + " ";
-    platform::Rect box = centred_box(static_cast<int>(line.size()));
+    // A path too long for the box is shortened at its front first; what is
+    // still too long is wrapped at blanks.
+    std::string fitted = platform::fit_line(text, static_cast<int>(message_width));
+    std::vector<std::string_view> lines = wrap_text(fitted, message_width);
+    std::size_t longest = 0;
+    for (std::string_view line : lines)
+        longest = std::max(longest, line.size());
+    platform::Rect box = centred_box(static_cast<int>(longest + 2));
+    box.height += static_cast<int>(lines.size()) - 1;
     if (!open_window(WindowId::confirm_w, "", box.row, box.column, box.height, box.width))
         return false;
     auto number = windows().current_number();
-    windows().write(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            windows().newline();
+        windows().write(" " + std::string(lines[i]) + " ");
+    }
     platform::Point at = windows().cursor();
     windows().set_attr_at(at, cursor_mark_attr);
     platform::Key key;

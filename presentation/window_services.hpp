@@ -5,6 +5,7 @@
 // log_event, cue_line and remove_cue_line leave the current window as it was.
 
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop.hpp"
 #include "presentation/window_table.hpp"
@@ -39,8 +40,9 @@ public:
     void cue_line(platform::Attr attr, std::string_view text);
     void remove_cue_line();
 
-    // A three-line box on row 8, centred, with the text and one key read at
-    // the end of it. esc_enabled: fails when that key is Esc. Fails also when
+    // A box on row 8, centred, with the text and one key read at the end of
+    // it: three rows high, one more for each further line of a text too long
+    // for one (wrapped at blanks, message_width columns a line). esc_enabled: fails when that key is Esc. Fails also when
     // confirm_w has no entry (nothing is shown then).
     bool message_box(std::string_view text, EscMode mode);
 
@@ -53,5 +55,10 @@ private:
 // line of the given length: width length + 4 but at most 78, row 8, height 3,
 // column (80 - width) / 2 - 1.
 platform::Rect centred_box(int line_length);
+
+// The widest line of a message box's text, and the text cut into such lines
+// at blanks (a word longer than a line is cut where the line ends).
+constexpr std::size_t message_width = 74;
+std::vector<std::string_view> wrap_text(std::string_view text, std::size_t width);
 
 }  // namespace presentation

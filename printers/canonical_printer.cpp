@@ -37,25 +37,35 @@ void print_rule(std::string& out, const Rule& rule) {
 
 }  // namespace
 
+void print_map_statement(std::string& out, const frontend::MapEntry& map) {
+    out += "$map!";
+    out += map.name;
+    out += "->";
+    print_mapping(out, map.mapping);
+}
+
+void print_topic_statement(std::string& out, const frontend::TopicEntry& topic) {
+    out += "$topic";
+    write_topic_head(out, topic.verb, topic.logos);
+    if (topic.paragraph.kind == ParagraphKind::filename) {
+        out += "->";
+        Value name{ValueKind::quote, 0, topic.paragraph.filename};
+        write_value_as(out, name, Form::canonical);
+    }
+}
+
 // Three passes over the stored entries: maps, topic lines, paragraphs.
 void print_description(std::string& out, const frontend::KnowledgeBase& kb) {
     for (const frontend::MapEntry* map : kb.logos()) {
-        out += "$map!";
-        out += map->name;
-        out += "->";
-        print_mapping(out, map->mapping);
+        print_map_statement(out, *map);
         out += '\n';
     }
     auto topics = kb.topics();
     for (const frontend::TopicEntry* topic : topics) {
-        out += "$topic";
-        write_topic_head(out, topic->verb, topic->logos);
-        if (topic->paragraph.kind == ParagraphKind::filename) {
-            out += "->";
-            Value name{ValueKind::quote, 0, topic->paragraph.filename};
-            write_value_as(out, name, Form::canonical);
+        print_topic_statement(out, *topic);
+        // A topic read from a file is followed by a blank line.
+        if (topic->paragraph.kind == ParagraphKind::filename)
             out += '\n';
-        }
         out += '\n';
     }
     for (const frontend::TopicEntry* topic : topics) {

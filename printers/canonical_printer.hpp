@@ -14,6 +14,10 @@ using namespace frontend;
 
 void print_description(std::string& out, const frontend::KnowledgeBase& kb);
 void print_question(std::string& out, GoalList goals);  // body form, ".", newline
+// One statement of a description as print_description writes it, without the
+// line break that ends it.
+void print_map_statement(std::string& out, const frontend::MapEntry& map);
+void print_topic_statement(std::string& out, const frontend::TopicEntry& topic);
 void print_value(std::string& out, const Value& value);  // canonical form, no newline
 void print_logo(std::string& out, const Logo& logo);     // canonical form
 

@@ -24,13 +24,22 @@ std::string colour_file_text(const presentation::WindowTable& table);
 // read before it staying, and the error number is returned. Either way the
 // windows the file does not name are then appended from the built-in table,
 // so every window of the program can still be opened.
-std::optional<int> read_colour_table(std::string_view content, presentation::WindowTable& table);
+// `fault_line`, when given, gets the 1-based number of the line that stopped
+// the reading (0 when none did).
+std::optional<int> read_colour_table(std::string_view content, presentation::WindowTable& table,
+                                     int* fault_line = nullptr);
 
 // Reads the colour file into the table: a missing file keeps the table as it
 // is (nullopt); an unreadable one (a directory, say) or a malformed one gives
 // the error number, the entries read before the fault kept.
 std::optional<int> load_colour_file(presentation::WindowTable& table,
-                                    const std::string& path = std::string(colour_file_name));
+                                    const std::string& path = std::string(colour_file_name),
+                                    int* fault_line = nullptr);
+
+// A fault of the colour file reported as a run-time error, its message
+// followed by the line it was met on: "... Line 3 of vrk.vga.".
+void report_colour_fault(presentation::WindowServices& services, const std::vector<std::string>& message_files,
+                         int number, int fault_line, const std::string& path);
 
 // load_colour_file, and a fault reported (message box, Events).
 void load_colours(presentation::WindowServices& services, const std::vector<std::string>& message_files,

@@ -4,6 +4,7 @@
 #include "platform/editor.hpp"
 #include "presentation/error_report.hpp"
 #include "presentation/screen_guards.hpp"
+#include "shell/compile_pipeline.hpp"
 #include "shell/token_colours.hpp"
 
 namespace shell {
@@ -18,24 +19,13 @@ constexpr int edit_tries = 3;  // an editor that cannot be opened is given up af
 
 }  // namespace
 
-void clear_knowledge(WorkbenchContext& ctx, SlotKind slot) {
-    if (slot == SlotKind::say)
-        ctx.pipelines.clear_description();
-    else
-        ctx.pipelines.clear_question();
-}
-
 void report_runtime_error(WorkbenchContext& ctx, int number) {
     presentation::report_error(ctx.services, ctx.message_files, number);
 }
 
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot) {
     std::string text(text_of(ctx.slots.slot_record(slot).text));
-    bool accepted = slot == SlotKind::say ? ctx.pipelines.run_description(text, ctx.console)
-                                          : ctx.pipelines.run_question(text, ctx.console);
-    if (!accepted)
-        clear_knowledge(ctx, slot);
-    return accepted;
+    return compile_text(slot, text, ctx.kb, ctx.messages, ctx.console);
 }
 
 std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode) {
@@ -86,19 +76,19 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
         message = name_of(slot) + " (readonly) exit.";
     else if (result.text == text)
         message = name_of(slot) + " not changed.";
-    else if (result.status == 0 ||
+    else if (result.status == platform::EditorStatus::accepted ||
              !ask(ctx, "Discard modified " + name_of(slot) + "?", YesNoDefault::default_is_no))
         keep = true;
     else
         message = "modified " + name_of(slot) + " discarded.";
     if (keep) {
         ctx.slots.set_slot_text(slot, SlotText::marked(std::move(result.text)));
-        clear_knowledge(ctx, slot);
+        ctx.slots.clear_knowledge(slot);
         message = name_of(slot) + " updated.";
     }
     ctx.services.log_event(message);
     window.close();
-    return result.status;
+    return static_cast<int>(result.status);
 }
 
 EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot) {

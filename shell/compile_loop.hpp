@@ -18,12 +18,10 @@ EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot);
 // editor's status (0 F10, 1 Esc), or nullopt when it could not be run.
 std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode);
 
-// The slot's pipeline on its text; on a rejection the slot's knowledge is
-// cleared and false returned. Runs unguarded: platform errors pass through.
+// The slot's pipeline (compile_text) on its text; on a rejection the slot's
+// knowledge is cleared and false returned. Runs unguarded: platform errors
+// pass through.
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot);
-
-// say: every map, topic and question; ask: the question only.
-void clear_knowledge(WorkbenchContext& ctx, SlotKind slot);
 
 void report_runtime_error(WorkbenchContext& ctx, int number);
 

@@ -37,55 +37,83 @@ void run_shell(Session& session) {
         session.services.log_event("Xos: the shell could not be started.");
 }
 
+// What a choice does; true keeps the menu up.
+using MenuAction = bool (*)(Session&);
+
+struct SubEntry {
+    std::string_view label;
+    MenuAction action;
+};
+
+// One entry of the bar: its label, and either its own action or the list of
+// sub-entries with theirs (choosing such an entry itself does nothing).
+struct MenuItem {
+    std::string_view label;
+    MenuAction action;
+    std::vector<SubEntry> sub_entries;
+};
+
+// Runs one of the actions other parts of the shell provide, when it is set.
+bool run_action(Session& session, const std::function<void()>& action) {
+    if (action)
+        run_guarded(session, action);
+    return true;
+}
+
+bool text_mode(Session& session, SlotKind kind) {
+    if (session.actions.text_mode)
+        run_guarded(session, [&] { session.actions.text_mode(kind); });
+    return true;
+}
+
+const std::vector<MenuItem>& main_menu() {
+    static const std::vector<MenuItem> items = {
+        {"About", [](Session& s) { return run_action(s, [&] { about_box(s); }); }, {}},
+        {"Bye!",
+         [](Session& s) {
+             bool allowed = false;
+             run_action(s, [&] { allowed = confirm_bye(s); });
+             return !allowed;
+         },
+         {}},
+        {"Description", [](Session& s) { return text_mode(s, SlotKind::say); }, {}},
+        {"Question", [](Session& s) { return text_mode(s, SlotKind::ask); }, {}},
+        {"Search", [](Session& s) { return run_action(s, s.actions.search); }, {}},
+        {"UI",
+         nullptr,
+         {
+             {"set colors", [](Session& s) { return run_action(s, s.actions.set_colors); }},
+             {"save colors", [](Session& s) { return run_action(s, s.actions.save_colors); }},
+             {"aux status lines", [](Session& s) { return run_action(s, [&] { edit_key_hints(s); }); }},
+         }},
+        {"Xos", [](Session& s) { return run_action(s, [&] { run_shell(s); }); }, {}},
+    };
+    return items;
+}
+
 }  // namespace
 
 std::vector<platform::MenuEntry> main_menu_entries() {
-    return {
-        {"About", {}},
-        {"Bye!", {}},
-        {"Description", {}},
-        {"Question", {}},
-        {"Search", {}},
-        {"UI", {"set colors", "save colors", "aux status lines"}},
-        {"Xos", {}},
-    };
+    std::vector<platform::MenuEntry> entries;
+    for (const MenuItem& item : main_menu()) {
+        platform::MenuEntry& entry = entries.emplace_back();
+        entry.label = item.label;
+        for (const SubEntry& sub : item.sub_entries)
+            entry.sub_entries.emplace_back(sub.label);
+    }
+    return entries;
 }
 
 bool main_menu_action(Session& session, int entry, int sub_entry) {
-    MenuActions& actions = session.actions;
-    // Runs the action when there is one; the menu goes on either way.
-    auto run = [&](const std::function<void()>& action) {
-        if (action)
-            run_guarded(session, action);
+    const std::vector<MenuItem>& items = main_menu();
+    if (entry < 1 || entry > static_cast<int>(items.size()))
+        return false;
+    const MenuItem& item = items[static_cast<std::size_t>(entry - 1)];
+    if (item.sub_entries.empty())
+        return sub_entry == 0 ? item.action(session) : true;
+    if (sub_entry < 1 || sub_entry > static_cast<int>(item.sub_entries.size()))
         return true;
-    };
-    auto text_mode = [&](SlotKind kind) {
-        if (actions.text_mode)
-            run_guarded(session, [&] { actions.text_mode(kind); });
-        return true;
-    };
-    if (entry == 1 && sub_entry == 0)
-        return run([&] { about_box(session); });
-    if (entry == 2 && sub_entry == 0) {
-        bool allowed = false;
-        run([&] { allowed = confirm_bye(session); });
-        return !allowed;
-    }
-    if (entry == 3 && sub_entry == 0)
-        return text_mode(SlotKind::say);
-    if (entry == 4 && sub_entry == 0)
-        return text_mode(SlotKind::ask);
-    if (entry == 5 && sub_entry == 0)
-        return run(actions.search);
-    if (entry == 6 && sub_entry == 1)
-        return run(actions.set_colors);
-    if (entry == 6 && sub_entry == 2)
-        return run(actions.save_colors);
-    if (entry == 6 && sub_entry == 3)
-        return run([&] { edit_key_hints(session); });
-    if (entry == 7 && sub_entry == 0)
-        return run([&] { run_shell(session); });
-    return entry >= 1 && entry <= 7;
+    return item.sub_entries[static_cast<std::size_t>(sub_entry - 1)].action(session);
 }
 
 void about_box(Session& session) {

@@ -1,6 +1,7 @@
 #pragma once
-// The main menu: its seven entries, the dispatch of every choice
-// (main_menu_action), the about box and Bye!'s confirm_bye.
+// The main menu: one table of its seven entries, each with its sub-entries
+// and its action (main_menu_entries gives the bar's labels, main_menu_action
+// runs a choice), the about box and Bye!'s confirm_bye.
 
 #include <vector>
 

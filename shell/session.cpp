@@ -1,16 +1,11 @@
 #include "shell/session.hpp"
 
+#include "shell/compile_pipeline.hpp"
+
 namespace shell {
 
-void clear_slot_knowledge(frontend::KnowledgeBase& knowledge, SlotKind kind) {
-    if (kind == SlotKind::say)
-        knowledge.clear_description();
-    else
-        knowledge.clear_question();
-}
-
 Session::Session(platform::Desktop& d, std::vector<std::string> files) : desktop(d), message_files(std::move(files)) {
-    slots.set_clear_knowledge([this](SlotKind kind) { clear_slot_knowledge(knowledge, kind); });
+    slots.set_clear_knowledge([this](SlotKind kind) { clear_knowledge(knowledge, kind); });
 }
 
 }  // namespace shell

@@ -34,14 +34,10 @@ struct Session {
     presentation::WindowTable table = presentation::WindowTable::built_in();
     presentation::WindowServices services{desktop, table};
     frontend::KnowledgeBase knowledge;
-    SlotTable slots;
+    SlotTable slots;  // discarding a slot clears the knowledge compiled from it
     MenuActions actions;
     std::vector<std::string> message_files;  // "VRK.ERR" places, see platform/error_messages.hpp
     std::string settings_path;               // the "CONFIG.VRK" read at start
 };
-
-// clear_knowledge of a slot: the description slot drops every stored map,
-// topic and the question; the question slot drops the question.
-void clear_slot_knowledge(frontend::KnowledgeBase& knowledge, SlotKind kind);
 
 }  // namespace shell

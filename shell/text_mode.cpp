@@ -46,7 +46,7 @@ public:
     void show_message(std::string_view text) override {
         m_ctx.services.message_box(text, presentation::EscMode::esc_disabled);
     }
-    void clear_knowledge(SlotKind slot) override { shell::clear_knowledge(m_ctx, slot); }
+    void clear_knowledge(SlotKind slot) override { m_ctx.slots.clear_knowledge(slot); }
 
 private:
     WorkbenchContext& m_ctx;

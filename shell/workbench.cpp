@@ -51,7 +51,8 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     presentation::WindowServices& services = session.services;
     // A fault in the colour file is reported once the Events window is open,
     // so its "Interrupt!" and message lines are not lost.
-    std::optional<int> colour_error = load_colour_file(services.table(), colour_path);
+    int colour_fault_line = 0;
+    std::optional<int> colour_error = load_colour_file(services.table(), colour_path, &colour_fault_line);
     if (!services.open_window(WindowId::vrk_w, "", 0, 0, 24, 80) ||
         !services.open_window(WindowId::msg_w, "Events", 16, 0, 8, 40)) {
         desktop.windows().remove_below(kept_window_limit);
@@ -61,9 +62,7 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     }
     services.log_event("<config.vrk> <== " + session.settings_path);
     if (colour_error)
-        presentation::report_error(services, session.message_files, *colour_error);
-    session.slots = SlotTable();
-    session.slots.set_clear_knowledge([&session](SlotKind kind) { clear_slot_knowledge(session.knowledge, kind); });
+        report_colour_fault(services, session.message_files, *colour_error, colour_fault_line, colour_path);
     try {
         run_main_menu(session);
     } catch (const base::Error& e) {

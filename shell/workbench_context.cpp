@@ -31,17 +31,13 @@ WorkbenchContext::WorkbenchContext(Session& session_, const std::string& program
       slots(session_.slots),
       message_files(session_.message_files),
       help_file(find_help_file(program_directory)),
-      pipelines(session_.knowledge, messages),
       console(session_.services, messages, help_file) {
     console.set_read_only_edit([this] { return edit_text(*this, SlotKind::say, EditMode::read_only); });
-}
-
-void install_workbench_actions(WorkbenchContext& ctx) {
-    ctx.slots.set_clear_knowledge([&ctx](SlotKind kind) { clear_knowledge(ctx, kind); });
-    ctx.session.actions.text_mode = [&ctx](SlotKind kind) { run_text_mode(ctx, kind); };
-    ctx.session.actions.search = [&ctx] { run_search(ctx); };
-    ctx.session.actions.set_colors = [&ctx] { set_colors(ctx); };
-    ctx.session.actions.save_colors = [&ctx] { save_colors(ctx.services, ctx.message_files); };
+    MenuActions& actions = session.actions;
+    actions.text_mode = [this](SlotKind kind) { run_text_mode(*this, kind); };
+    actions.search = [this] { run_search(*this); };
+    actions.set_colors = [this] { set_colors(*this); };
+    actions.save_colors = [this] { save_colors(services, message_files); };
 }
 
 bool ask(WorkbenchContext& ctx, std::string_view question, YesNoDefault def) {

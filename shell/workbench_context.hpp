@@ -1,8 +1,8 @@
 #pragma once
 // What the text modes, the compile loop, the search mode and the colour
 // dialogs work with, on top of the session: the edit-message store, the
-// pipelines that fill the knowledge base, the console the language core writes
-// through, and the help file the editor shows.
+// console the language core writes through, and the help file the editor
+// shows.
 
 #include <string>
 #include <vector>
@@ -11,12 +11,16 @@
 #include "presentation/window_console.hpp"
 #include "shell/session.hpp"
 #include "shell/text_actions.hpp"
-#include "shell/text_pipelines.hpp"
 
 namespace shell {
 
 constexpr std::string_view help_file_name = "vrk-hlp.txt";
 
+// Made once per workbench, after the session: it hands the text modes, the
+// search mode and the colour operations to the session's menu actions, and
+// the read-only description to the console's singleton prompt. Every
+// callback of the workbench is set here, except the slot table's, which the
+// session sets.
 struct WorkbenchContext {
     // program_directory: where the binary lies; "vrk-hlp.txt" is looked for
     // there first, then in the current directory.
@@ -31,14 +35,8 @@ struct WorkbenchContext {
     const std::vector<std::string>& message_files;
     frontend::EditMessages messages;
     std::string help_file;
-    TextPipelines pipelines;
     presentation::WindowConsole console;
 };
-
-// Hands the text modes, the search mode and the colour operations to the
-// session's menu actions, and makes clearing a slot's knowledge go through
-// the pipelines.
-void install_workbench_actions(WorkbenchContext& ctx);
 
 // The shell's yes/no question.
 bool ask(WorkbenchContext& ctx, std::string_view question, YesNoDefault def);

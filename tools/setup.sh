@@ -8,9 +8,9 @@
 set -u
 
 # The packages; add new ones to the list they belong to.
-build_packages=(g++ cmake pkg-config libncurses-dev libgtest-dev)  # building at all (the tests are built too)
+build_packages=(g++ cmake pkg-config libncurses-dev libgtest-dev nlohmann-json3-dev)  # building at all (the tests are built too)
 optional_packages=(ninja-build)                                   # used when present
-test_packages=(tmux)                                              # make test, .ci/run
+test_packages=(tmux neovim)                                       # make test, .ci/run
 
 mode=test
 case ${1:-} in

@@ -82,17 +82,17 @@ char expected_letter(const Token& token, const Token* before) {
     case TokenKind::var:
     case TokenKind::dummyvar: return 'v';
     case TokenKind::fun:
-        if (before && before->kind == TokenKind::z && before->punct == Punct::bang_)
+        if (before && before->kind == TokenKind::punct && before->punct == Punct::bang_)
             return 'l';
-        if (before && before->kind == TokenKind::z && before->punct == Punct::at_)
+        if (before && before->kind == TokenKind::punct && before->punct == Punct::at_)
             return 't';
         return 'n';
     case TokenKind::num: return '9';
     case TokenKind::str: return 's';
     case TokenKind::ch1:
     case TokenKind::ch2: return 'c';
-    case TokenKind::q: return 'k';
-    case TokenKind::z: return token.punct == Punct::bang_ ? 'l' : token.punct == Punct::at_ ? 't' : 'p';
+    case TokenKind::keyword: return 'k';
+    case TokenKind::punct: return token.punct == Punct::bang_ ? 'l' : token.punct == Punct::at_ ? 't' : 'p';
     }
     return '?';
 }

@@ -24,8 +24,8 @@ std::string render(const TokenList& tokens) {
         case TokenKind::str: out += "str(" + std::string(t.text) + ")"; break;
         case TokenKind::ch1: out += "ch1(" + std::to_string(t.code) + ")"; break;
         case TokenKind::ch2: out += "ch2(" + std::to_string(t.code) + ")"; break;
-        case TokenKind::q: out += "q($" + std::string(*keyword_text(t.keyword)) + ")"; break;
-        case TokenKind::z: out += "z(" + std::string(1, *punct_char(t.punct)) + ")"; break;
+        case TokenKind::keyword: out += "q($" + std::string(*keyword_text(t.keyword)) + ")"; break;
+        case TokenKind::punct: out += "z(" + std::string(1, *punct_char(t.punct)) + ")"; break;
         }
         out += "@" + std::to_string(t.position.value);
     }

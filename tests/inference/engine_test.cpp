@@ -125,6 +125,7 @@ TEST(Engine, EmptyQuestionAnswersYesOnceAndZapNever) {
 TEST(Engine, CountTexts) {
     EXPECT_EQ(inference::count_text(0), "No.");
     EXPECT_EQ(inference::count_text(1), "One <answer>.");
+    EXPECT_EQ(inference::count_text(2), "2 <answer>s.");
     EXPECT_EQ(inference::count_text(10), "10 <answer>s.");
 }
 

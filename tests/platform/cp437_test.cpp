@@ -52,3 +52,31 @@ TEST(Cp437, PlainFallbackIsNeverAControlCharacter) {
     EXPECT_EQ(cp437_plain(0xc9).line, LineGlyph::top_left);
     EXPECT_EQ(cp437_plain(0xb1).line, LineGlyph::shade);
 }
+
+// The one rule for text shown on a terminal outside the screen: no control
+// byte (C0, DEL, C1) goes out raw; line breaks, tabs, printable ASCII and the
+// bytes from 160 on are themselves.
+TEST(VisibleBytes, ControlBytesAreShownAndTheRestKept) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"a\nb\tc", "a\nb\tc"},
+        {"\x1b[2J", "^[[2J"},
+        {std::string("\0\x01\x1f", 3), "^@^A^_"},
+        {"\x7f", "^?"},
+        {"\x80\x9b\x9f", "\\x80\\x9b\\x9f"},
+        {"\xa0\xe9\xff", "\xa0\xe9\xff"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(visible_bytes(c.in), c.out);
+        std::string appended = "x";
+        append_visible_bytes(appended, c.in);
+        EXPECT_EQ(appended, "x" + c.out);
+    }
+    // Bytes that go out converted to UTF-8 are CP437 characters, C1 included.
+    std::string converted;
+    append_visible_bytes(converted, "\x1b\x7f\x80\x9b\xa0", UpperBytes::converted);
+    EXPECT_EQ(converted, "^[^?\x80\x9b\xa0");
+}

@@ -107,7 +107,7 @@ TEST(Editor, StatusAndText) {
         ASSERT_TRUE(edited.returned);
         ASSERT_TRUE(edited.result);
         EXPECT_EQ(edited.result->text, row.result);
-        EXPECT_EQ(edited.result->status, row.status);
+        EXPECT_EQ(static_cast<int>(edited.result->status), row.status);
         EXPECT_EQ(bench.desktop.windows().numbers(), std::vector<int>{17});
         EXPECT_EQ(bench.desktop.windows().current_number(), 17);
     }
@@ -148,7 +148,7 @@ TEST(Editor, ViewOnlyRefusesChanges) {
     Edited edited = edit(bench, request, "\"x\" Del Enter Backspace Tab C-y F7 F8 A-c Down F10");
     ASSERT_TRUE(edited.returned);
     EXPECT_EQ(edited.result->text, "abc\ndef");
-    EXPECT_EQ(edited.result->status, 0);
+    EXPECT_EQ(edited.result->status, EditorStatus::accepted);
 
     ComponentBench shown;
     EXPECT_FALSE(edit(shown, request, "\"x\"").returned);

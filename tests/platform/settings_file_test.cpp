@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdlib.h>
 
@@ -147,4 +148,27 @@ TEST(SettingsFile, ReadTakesTheFirstDirectoryThatHasTheFile) {
     EXPECT_FALSE(first.settings);
     EXPECT_EQ(first.problem, SettingsProblem::wrong_signature);
     EXPECT_EQ(first.path, a + "/CONFIG.VRK");
+}
+
+// Whatever stands at the path is the settings file: a FIFO is reported as
+// unreadable at once (not waited on, not passed over for the next place).
+// A save through a link replaces the file the link leads to.
+TEST(SettingsFile, FifoIsUnreadableAndALinkIsSavedThrough) {
+    test_support::TempDir made_a("vorkel_settings"), made_b("vorkel_settings");
+    std::string a = made_a.path(), b = made_b.path();
+    ASSERT_TRUE(write_settings(b + "/CONFIG.VRK", edited()));
+    ASSERT_EQ(::mkfifo((a + "/CONFIG.VRK").c_str(), 0600), 0);
+    SettingsRead read = read_settings({a, b});
+    EXPECT_FALSE(read.settings);
+    EXPECT_EQ(read.problem, SettingsProblem::unreadable);
+    EXPECT_EQ(read.path, a + "/CONFIG.VRK");
+
+    ASSERT_EQ(::symlink((b + "/CONFIG.VRK").c_str(), (a + "/link.VRK").c_str()), 0);
+    ASSERT_TRUE(write_settings(a + "/link.VRK", Settings::defaults()));
+    struct stat info;
+    ASSERT_EQ(::lstat((a + "/link.VRK").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    SettingsRead through = read_settings({b});
+    ASSERT_TRUE(through.settings);
+    EXPECT_EQ(*through.settings, Settings::defaults());
 }

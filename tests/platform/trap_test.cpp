@@ -78,3 +78,21 @@ TEST(Trap, CatchErrorsLeavesTheBreakAlone) {
     EXPECT_EQ(Trap::catch_errors([] {}), std::nullopt);
     EXPECT_TRUE(brk.pending());
 }
+
+// The reserve is held while a guarded body runs, given back when memory runs
+// out (so the error can be reported) and taken again by the next run.
+TEST(Trap, ExhaustedMemoryGivesTheReserveBack) {
+    UserBreak brk;
+    Trap trap(brk);
+    bool held_inside = false;
+    EXPECT_EQ(trap.run([&] { held_inside = Trap::held_reserve(); }), std::nullopt);
+    EXPECT_TRUE(held_inside);
+    EXPECT_EQ(trap.run([] { throw std::bad_alloc(); }), base::error_out_of_memory);
+    EXPECT_FALSE(Trap::held_reserve());
+    EXPECT_EQ(trap.run([&] { held_inside = Trap::held_reserve(); }), std::nullopt);
+    EXPECT_TRUE(held_inside);
+    EXPECT_EQ(Trap::catch_errors([] { base::raise(base::error_out_of_memory); }), base::error_out_of_memory);
+    EXPECT_FALSE(Trap::held_reserve());
+    EXPECT_EQ(trap.run([] { base::raise(base::error_stack_overflow); }), base::error_stack_overflow);
+    EXPECT_TRUE(Trap::held_reserve());  // other errors keep it
+}

@@ -106,13 +106,6 @@ protected:
     bool finished = false;
 };
 
-TEST(CountText, ByNumber) {
-    EXPECT_EQ(count_text(0), "No.");
-    EXPECT_EQ(count_text(1), "One <answer>.");
-    EXPECT_EQ(count_text(2), "2 <answer>s.");
-    EXPECT_EQ(count_text(10), "10 <answer>s.");
-}
-
 TEST_F(SearchModeTest, AllAnswersWithoutPausingThenTheBlinkingPrompt) {
     backend.push_script("x Enter Space");
     search({"X->a", "X->b", "X->c"}, false);

@@ -110,6 +110,21 @@ TEST(WindowServices, MessageBoxShowsTheTextAndMarksTheCursor) {
     EXPECT_TRUE(f.services.message_box("x", EscMode::esc_disabled));
 }
 
+// A text too long for one line is wrapped at blanks, the box one row higher
+// per line; a line that fills the box leaves no empty row after it.
+TEST(WindowServices, MessageBoxWrapsALongText) {
+    Fixture f;
+    std::string first(74, 'a');
+    ASSERT_TRUE(f.backend.push_script("Enter"));
+    EXPECT_TRUE(f.services.message_box(first + " bb", EscMode::esc_disabled));
+    const platform::Screen& shown = f.backend.screen();
+    EXPECT_EQ(shown.row_bytes(8).substr(0, 2), "\xda\xc4");  // 78 wide, from column 0
+    EXPECT_EQ(shown.row_bytes(9).substr(0, 78), "\xb3 " + first + " \xb3");
+    EXPECT_EQ(shown.row_bytes(10).substr(0, 78), "\xb3 bb" + std::string(73, ' ') + "\xb3");
+    EXPECT_EQ(shown.row_bytes(11).substr(0, 2), "\xc0\xc4");
+    EXPECT_EQ(shown.cursor, (Point{10, 5}));
+}
+
 TEST(WindowServices, MessageBoxRemovesItsWindowWhenInputEnds) {
     Fixture f;
     EXPECT_THROW(f.services.message_box("no keys", EscMode::esc_enabled), base::Error);

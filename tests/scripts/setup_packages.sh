@@ -52,8 +52,8 @@ run with_sudo 1000 "cmake" yes 0 0 \
 run no_way 1000 "g++ tmux" no 0 1 "" "apt-get install g++ tmux"
 run install_fails 0 "tmux" no 100 1 \
   "apt-get update -q|apt-get install -y -q --no-install-recommends tmux|" "Install these packages by hand: tmux"
-run extra_package 0 "nlohmann-json3-dev" no 0 0 \
-  "apt-get update -q|apt-get install -y -q --no-install-recommends nlohmann-json3-dev|" "" -- nlohmann-json3-dev
+run extra_package 0 "valgrind" no 0 0 \
+  "apt-get update -q|apt-get install -y -q --no-install-recommends valgrind|" "" -- valgrind
 # make run needs no test tools; an optional package that cannot be had is no failure.
 run run_only 1000 "tmux" no 0 0 "" "" -- run
 run optional_only 1000 "ninja-build" no 0 0 "" "optional, going on without"

@@ -1,6 +1,7 @@
 #include "shell/colours.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "base/error.hpp"
 #include "base/text_file.hpp"
 #include "platform/desktop.hpp"
+#include "platform/error_messages.hpp"
 #include "platform/headless_backend.hpp"
 #include "platform/text_fit.hpp"
 
@@ -172,6 +174,55 @@ TEST_F(ColourFiles, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(fs::is_directory(dir_path));
     EXPECT_NE(events().find("Error No. = 1102"), std::string::npos) << events();
     EXPECT_NE(events().find("colors not saved in"), std::string::npos) << events();
+}
+
+// The box names the line of the fault and shows the whole message, however
+// long, wrapped inside the box.
+TEST_F(ColourFiles, TheBoxNamesTheLineAndShowsTheWholeMessage) {
+    std::string shipped = std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR";
+    std::ofstream(m_path) << "window_attrs(vrk_w,\"vrk_w\",1,7,0)\n\nwindow_attrs(msg_w,\"m\",9,112,26)\n"
+                          << "window_attrs(msg_w,\"m\",9,112)\n";
+    backend.push_script("Space");
+    load_colours(services, {shipped}, m_path);
+    std::string box;
+    for (int r = 8; r < 14; ++r)
+        box += backend.screen().row_text(r) + "\n";
+    std::string message = platform::error_message_text({shipped}, base::error_colour_syntax);
+    ASSERT_GT(message.size(), 74u);  // too long for one line of the box
+    std::string text = message + " Line 4 of vrk.vga.";
+    std::string shown;  // the box's lines joined again
+    for (std::string_view row : presentation::wrap_text(text, 74)) {
+        EXPECT_NE(box.find(" " + std::string(row) + " "), std::string::npos) << box;
+        shown += std::string(row) + " ";
+    }
+    EXPECT_EQ(shown, message + " Line 4 of vrk.vga. ");
+    EXPECT_EQ(table.entries().size(), 20u);  // the rest from the built-in table
+}
+
+TEST(WrapText, CutsAtBlanksOrWhereALineEnds) {
+    using presentation::wrap_text;
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(wrap_text("short", 10), Lines{"short"});
+    EXPECT_EQ(wrap_text("one two three", 7), (Lines{"one two", "three"}));
+    EXPECT_EQ(wrap_text("abcdefghij", 4), (Lines{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(wrap_text("", 4), Lines{""});
+}
+
+// A FIFO in place of the file is "cannot be opened" at once, not a wait for
+// a writer that never comes.
+TEST_F(ColourFiles, FifoIsReportedAsNotOpenedAtOnce) {
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    EXPECT_EQ(load_colour_file(table, m_path), base::error_file_open);
+}
+
+// Saving through a link to the colour file replaces the file it leads to.
+TEST_F(ColourFiles, SaveGoesThroughASymbolicLink) {
+    std::string real = (m_dir / "real.vga").string();
+    std::ofstream(real) << "old";
+    fs::create_symlink("real.vga", m_path);
+    save_colors(services, {m_errors}, m_path);
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(base::read_text_file(real), colour_file_text(table));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "shell/text_mode.hpp"
 
+#include <sys/stat.h>
+
 #include "shell/compile_loop.hpp"
 
 #include "tests/shell/workbench_fixture.hpp"
@@ -216,6 +218,26 @@ TEST_F(TextModeTest, LoadingADirectoryIsReportedAndTheSlotKept) {
     run_text_mode(ctx, SlotKind::say);
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).file.is_nil());
+}
+
+// A FIFO is refused at once ("Cannot read"), not waited on; saving over a
+// link writes the file the link leads to and keeps the link.
+TEST_F(TextModeTest, FifoIsNotReadAndALinkIsSavedThrough) {
+    ASSERT_EQ(::mkfifo("cap.SAY", 0600), 0);
+    keys("l \"cap.SAY\" Enter Space Esc");
+    run_text_mode(ctx, SlotKind::say);
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
+    EXPECT_EQ(last_events(2)[0], shown("Cannot read " + path_of("cap.SAY")));
+
+    fs::create_directory("real");
+    write_file("real/mine.ASK", "old");
+    fs::create_symlink("real/mine.ASK", "mine.ASK");
+    keys("e \"@a.\" Esc Enter");
+    run_text_mode(ctx, SlotKind::ask);
+    keys("s \"mine\" Enter y");
+    run_text_mode(ctx, SlotKind::ask);
+    EXPECT_TRUE(fs::is_symlink("mine.ASK"));
+    EXPECT_EQ(read_file("real/mine.ASK"), "@a./* nil text */");
 }
 
 TEST_F(TextModeTest, RenameAndDiscard) {

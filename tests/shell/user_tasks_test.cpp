@@ -28,7 +28,6 @@ struct WholeRun {
         backend.keep_frames = true;
         session.settings_path = directory + "/CONFIG.VRK";
         WorkbenchContext context(session, VORKEL_BINARY_DIR);
-        install_workbench_actions(context);
         end = run_workbench(session, "vrk.vga", "CONFIG.VRK");
         fs::current_path(home);
     }

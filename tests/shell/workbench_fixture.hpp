@@ -41,7 +41,6 @@ protected:
         fs::current_path(dir);
         services().open_window(presentation::WindowId::vrk_w, "", 0, 0, 24, 80);
         services().open_window(presentation::WindowId::msg_w, "Events", 16, 0, 8, 40);
-        install_workbench_actions(ctx);
     }
     void TearDown() override {
         fs::current_path(m_home);

@@ -185,7 +185,8 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[0], "<config.vrk> <== /home/user/CONFIG.VRK");
     EXPECT_EQ(events[1], "Interrupt!");
-    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, base::error_colour_syntax));
+    EXPECT_EQ(events[2], platform::error_message_text(session.message_files, base::error_colour_syntax) +
+                             " Line 1 of vrk.vga.");
 }
 
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
