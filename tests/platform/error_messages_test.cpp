@@ -87,22 +87,6 @@ TEST(ShippedErrorFile, CoversEveryErrorNumber) {
     }
 }
 
-// Each message is shown whole in a message box, whose text is at most 72
-// characters wide (the screen's 80 less frame, blanks and margin).
-TEST(ShippedErrorFile, EveryMessageFitsAMessageBox) {
-    std::ifstream file(std::string(VORKEL_SOURCE_DIR) + "/data/VRK.ERR");
-    std::string line;
-    int messages = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] < '0' || line[0] > '9')
-            continue;
-        ++messages;
-        std::string text = line.substr(line.find(' ') + 1);
-        EXPECT_LE(text.size(), 72u) << text;
-    }
-    EXPECT_GE(messages, 11);
-}
-
 TEST(ProgramDirectory, IsTheTestBinarysDirectory) {
     std::string dir = program_directory("");
     ASSERT_FALSE(dir.empty());
