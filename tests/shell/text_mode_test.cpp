@@ -227,7 +227,7 @@ TEST_F(TextModeTest, FifoIsNotReadAndALinkIsSavedThrough) {
     keys("l \"cap.SAY\" Enter Space Esc");
     run_text_mode(ctx, SlotKind::say);
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
-    EXPECT_EQ(last_events(2)[0], shown("Cannot read " + path_of("cap.SAY")));
+    EXPECT_EQ(last_events(2)[0], shown(cannot_read_message(path_of("cap.SAY"), "it is not a regular file")));
 
     fs::create_directory("real");
     write_file("real/mine.ASK", "old");
