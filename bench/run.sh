@@ -13,9 +13,13 @@ declare -A expected=(
   [count]="done"
   [bigfib]="fib(5000,digits(1045),last10(4382863125))"
   [fact]="fact(1000,digits(2568),digit_sum(10539))"
+  [buildlist]="build(100000,100000)"
+  [deepterm]="deep(300000,300000)"
+  [makerev]="makerev(40000,40000,40000,40000)"
+  [answers]="X->1"
 )
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact)
+[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers)
 
 failed=0
 for name in "${names[@]}"; do

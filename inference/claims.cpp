@@ -208,23 +208,27 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
     if (x.tag == Tag::var) {
         // The instance is built as the template is read. Its first-met slots
         // are new variables, which can hold neither `x` nor anything else:
-        // only the other slots need looking at for the occurs check.
+        // only the other slots need looking at for the occurs check. A bound
+        // slot is replaced by its value (as instantiate() does).
         Node* top = m_heap.new_node(pn->name, arity);
         Term value = pattern;
         value.node = top;
         bool flat = true;
         bool occurs_here = false;
+        bool new_variable = false;
         for (std::uint32_t i = 0; i < arity; ++i) {
             const Term& a = pn->args()[i];
             if (a.tag == Tag::slot) {
                 Term var = Term::make_var(base + a.u, a.logo);
                 top->args()[i] = var;
-                if (a.code)
+                if (a.code) {
+                    new_variable = true;
                     continue;
+                }
                 Term v = deref(var);
                 if (v.tag == Tag::var)
                     occurs_here = occurs_here || v.u == x.u;
-                else if (v.compound() && !v.node->ground)
+                else if (v.compound() && !v.node->ground && !(v.flags & Term::known_ground))
                     flat = false;
             } else if (a.compound() && !a.node->ground) {
                 top->args()[i] = instantiate(a, base);
@@ -235,6 +239,10 @@ bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
         }
         if (occurs_here)
             return false;
+        // An instance without a new variable may be ground: its bound slots
+        // are replaced by their values (as instantiate() does).
+        if (!new_variable)
+            ground_instance(top, value);
         if (flat) {
             bind(x.u, value);
             return true;
@@ -294,14 +302,12 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
         else
             cp->index = resume;
     } else if (later != no_rule) {
-        if (goal.nargs > 0) {
-            auto* kept = static_cast<Term*>(m_heap.allocate(sizeof(Term) * goal.nargs));
-            for (std::uint32_t i = 0; i < goal.nargs; ++i)
-                new (&kept[i]) Term(args[i]);
-            args = kept;
-        }
+        KeptArgs::Mark before = m_kept_args.mark();
+        if (goal.nargs > 0)
+            args = m_kept_args.keep(args, goal.nargs);
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
+        c.kept_args = before;
         c.index = resume;
         c.args = args;
         c.base = base;

@@ -92,7 +92,9 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.watermark = m_watermark;
     cp.peak = m_peak;
     cp.trail = m_trail.size();
+    cp.flag_trail = m_flag_trail.size();
     cp.heap = m_heap.mark();
+    cp.kept_args = m_kept_args.mark();
     cp.bigs = m_bigs.mark();
     cp.base = m_frame ? m_frame->base : 0;
     set_trail_boundary();
@@ -102,9 +104,14 @@ void Engine::pop_choice() {
     ChoicePoint& cp = m_choices.back();
     release(cp.frame);
     delete cp.reader;
+    // The arguments stay readable for the call's last alternative, which runs
+    // right after its choice point goes (nothing is kept in between).
+    m_kept_args.reset(cp.kept_args);
     m_choices.pop_back();
-    if (m_choices.empty())
+    if (m_choices.empty()) {
         m_trail.clear();
+        m_flag_trail.clear();
+    }
     set_trail_boundary();
 }
 
@@ -131,6 +138,7 @@ void Engine::cut_to(std::size_t barrier) {
 
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
+    undo_flags(cp.flag_trail);
     m_heap.reset(cp.heap);
     m_bigs.reset(cp.bigs);
     m_counter = cp.counter;
@@ -444,6 +452,7 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
     // A simple goal opens and closes no choice point: the boundary it saves
     // is still right after it.
     std::size_t mark = m_trail.size();
+    std::size_t flag_mark = m_flag_trail.size();
     std::uint64_t below = m_trail_below;
     m_trail_below = trail_every_binding;
     bool ok;
@@ -454,10 +463,13 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
         throw;
     }
     m_trail_below = below;
-    if (!ok || undo)
+    if (!ok || undo) {
         undo_trail(mark);
-    else if (m_choices.empty())
+        undo_flags(flag_mark);
+    } else if (m_choices.empty()) {
         m_trail.resize(mark);
+        m_flag_trail.resize(flag_mark);
+    }
     return ok;
 }
 
@@ -504,19 +516,28 @@ bool Engine::finish_make(const ChoicePoint& cp) {
         for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
             if (m_slots[v].tag != Tag::unbound)
                 m_slots[v].tag = Tag::unbound;
-    m_watermark = std::max(m_watermark, inner_peak);
     Term list;
     list.tag = Tag::nil;
     list.logo = g.star_logo;
+    m_copied_vars_end = 0;
     for (std::size_t k = m_make_store.size(); k-- > 0;) {
         Node* n = m_heap.new_node(0, 2);
         Term element = copy_term(m_make_store[k], m_heap, m_bigs);
         element.logo = g.args[0].logo;
         n->args()[0] = element;
         n->args()[1] = list;
+        n->ground = element.ground() && list.ground() ? 1 : 0;
         list.tag = Tag::cons;
         list.node = n;
     }
+    // Numbers from the counter on are given out again; those of the result's
+    // variables must keep naming them (so their slots are not cleared and a
+    // head binding them is occurs-checked), the others are new again. With a
+    // `get`, the renaming table may still name any variable of the proofs.
+    if (m_uses_get)
+        m_watermark = std::max(m_watermark, inner_peak);
+    else
+        m_watermark = std::max(m_watermark, m_copied_vars_end);
     m_make_store.clear();
     m_store_heap.clear();
     m_store_bigs.reset(0);

@@ -37,6 +37,7 @@
 #include "frontend/knowledge_base.hpp"
 #include "inference/bindings.hpp"
 #include "inference/compiled_rules.hpp"
+#include "inference/kept_args.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/term.hpp"
 
@@ -89,11 +90,13 @@ struct ChoicePoint {
     std::uint64_t watermark = 0;
     std::uint64_t peak = 0;
     std::size_t trail = 0;
+    std::size_t flag_trail = 0;
     Heap::Mark heap;
     std::size_t bigs = 0;
     const CGoal* goal = nullptr;
     std::uint64_t base = 0;
     const Term* args = nullptr;  // rules, data: the call's arguments
+    KeptArgs::Mark kept_args;    // m_kept_args before the arguments were kept
     ExternalReader* reader = nullptr;  // data (owned)
 };
 
@@ -172,12 +175,17 @@ private:
             base::raise(base::error_stack_overflow);
     }
     void undo_trail(std::size_t mark);
+    void undo_flags(std::size_t mark);  // known-ground flags set on older slots
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
-    bool occurs(std::uint64_t var, Term t);
+    // Whether `var` occurs in the compound `t`; `ground` tells whether the
+    // walk met no unbound variable at all.
+    bool occurs(std::uint64_t var, Term t, bool& ground);
+    struct Reached;
+    Reached reach(std::uint64_t var) const;
     bool bind_checked(std::uint64_t var, Term value) {
-        if (!value.compound() || value.node->ground) {
+        if (!value.compound() || value.node->ground || (value.flags & Term::known_ground)) {
             bind(var, value);
             return true;
         }
@@ -216,7 +224,12 @@ private:
             return pattern;
         return instantiate(pattern, base);
     }
+    // Replaces the bound variables among the arguments of a new node by
+    // their values and marks it ground, or `holder` known to be ground, when
+    // it is.
+    void ground_instance(Node* n, Term& holder);
     const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
+    // Also raises m_copied_vars_end above every variable the copy holds.
     Term copy_term(Term t, Heap& heap, BigStore& bigs);
 
     // ---- prover (engine.cpp) ----
@@ -321,9 +334,13 @@ private:
 
     SlotTable m_slots;
     std::vector<std::uint64_t> m_trail;
+    std::vector<std::uint64_t> m_flag_trail;  // slots flagged known-ground, to clear on backtracking
     std::vector<ChoicePoint> m_choices;
     Heap m_heap;
     BigStore m_bigs;
+    // Kept in m_heap, the arguments of a call with an open alternative would
+    // stay until backtracking reaches an older choice point.
+    KeptArgs m_kept_args;
     Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
@@ -355,13 +372,16 @@ private:
     Heap m_store_heap{std::size_t(3) << 30};
     BigStore m_store_bigs;
     std::vector<Term> m_make_store;
+    std::uint64_t m_copied_vars_end = 0;  // see copy_term
 
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
+    std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
     std::vector<Term> m_call_args;               // arguments of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
+    std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held
 };
 
 }  // namespace inference

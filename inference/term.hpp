@@ -48,7 +48,7 @@ struct Term {
     Tag tag = Tag::unbound;
     std::uint8_t code = 0;
     Sign sign = Sign::plus;
-    std::uint8_t spare = 0;
+    std::uint8_t flags = 0;  // known_ground, or nothing
     std::uint32_t logo = 0;
     union {
         std::uint64_t u = 0;
@@ -65,6 +65,18 @@ struct Term {
         return t;
     }
     bool compound() const { return tag == Tag::name || tag == Tag::cons; }
+
+    // On a compound value: no unbound variable below it, as long as the
+    // bindings that held when the flag was set stay. It is set only on terms
+    // made or bound after those bindings (a binding whose occurs check found
+    // no unbound variable, a cell made from bound variables), and
+    // backtracking undoes such a binding or drops such a cell before any
+    // older binding, so the flag never outlives what it was read from. The
+    // node's own `ground` is the structural fact (no variable at all).
+    static constexpr std::uint8_t known_ground = 1;
+    // No unbound variable below, under the current bindings (a variable
+    // itself is never ground).
+    bool ground() const;
 };
 static_assert(sizeof(Term) == 16);
 
@@ -78,6 +90,40 @@ struct alignas(16) Node {
     const Term* args() const { return reinterpret_cast<const Term*>(this + 1); }
 };
 static_assert(sizeof(Node) == 16);
+
+inline bool Term::ground() const {
+    return tag != Tag::var && tag != Tag::slot && (!compound() || (flags & known_ground) || node->ground);
+}
+
+// The ground facts of a node whose arguments are all made: `ground` when no
+// argument holds a variable, `known` when none holds an unbound one.
+struct GroundFacts {
+    bool ground = true;
+    bool known = true;
+};
+
+inline GroundFacts ground_facts(const Node* n) {
+    GroundFacts g;
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        const Term& a = n->args()[i];
+        if (a.tag == Tag::var || a.tag == Tag::slot)
+            return {false, false};
+        if (a.compound() && !a.node->ground) {
+            g.ground = false;
+            if (!(a.flags & Term::known_ground))
+                g.known = false;
+        }
+    }
+    return g;
+}
+
+// Marks a new node ground, or the term that holds it as known to be ground.
+inline void set_ground(Node* n, Term& holder, GroundFacts g) {
+    if (g.ground)
+        n->ground = 1;
+    else if (g.known)
+        holder.flags |= Term::known_ground;
+}
 
 struct QuoteText {
     std::uint64_t size = 0;

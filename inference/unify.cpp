@@ -18,25 +18,48 @@ void Engine::undo_trail(std::size_t mark) {
     }
 }
 
-bool Engine::occurs(std::uint64_t var, Term t) {
+// Where a variable argument leads: the unbound variable at the end of its
+// chain, or the value and the variable whose slot holds it.
+struct Engine::Reached {
+    const Term* value;        // null: unbound
+    std::uint64_t variable;   // the unbound variable, or the value's holder
+};
+
+Engine::Reached Engine::reach(std::uint64_t v) const {
+    for (;;) {
+        const Term& s = m_slots[v];
+        if (s.tag == Tag::unbound)
+            return {nullptr, v};
+        if (s.tag != Tag::var)
+            return {&s, v};
+        v = s.u;
+    }
+}
+
+bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
     // t is compound: its arguments are looked at in place; only compound
-    // arguments wait on the stack.
+    // arguments that may hold a variable wait on the stack. The variables
+    // whose values are walked are kept in m_walked.
     m_walk.clear();
+    ground = true;
     const Node* n = t.node;
     for (;;) {
         if (!n->ground) {
             for (std::uint32_t i = 0; i < n->arity; ++i) {
-                Term a = n->args()[i];
+                const Term& a = n->args()[i];
                 if (a.tag == Tag::var) {
-                    a = deref(a);
-                    if (a.tag == Tag::var) {
-                        if (a.u == var)
+                    Reached r = reach(a.u);
+                    if (!r.value) {
+                        if (r.variable == var)
                             return true;
-                        continue;
+                        ground = false;
+                    } else if (r.value->compound() && !r.value->ground()) {
+                        m_walk.push_back(*r.value);
+                        m_walked.push_back(r.variable);
                     }
-                }
-                if (a.compound() && !a.node->ground)
+                } else if (a.compound() && !a.ground()) {
                     m_walk.push_back(a);
+                }
             }
         }
         if (m_walk.empty())
@@ -46,27 +69,56 @@ bool Engine::occurs(std::uint64_t var, Term t) {
     }
 }
 
-// bind_checked() of a compound value that holds variables. The first level
-// is looked at in place: a cell whose arguments are constants or variables
-// (the usual list cell) needs no walk.
+// bind_checked() of a compound value that may hold variables. The first
+// level is looked at in place: a cell whose arguments are constants,
+// variables or ground terms (the usual list cell) needs no walk. When the
+// check meets no unbound variable, the value is bound as known to be ground,
+// and so are the values of the variables it walked through (their flags go
+// on a trail of their own when backtracking could undo what is below them),
+// so that no later check walks them again.
 bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
     const Node* n = value.node;
     bool deeper = false;
+    bool ground = true;
+    m_walked.clear();
     for (std::uint32_t i = 0; i < n->arity; ++i) {
-        Term a = n->args()[i];
-        if (a.tag == Tag::var)
-            a = deref(a);
+        const Term& a = n->args()[i];
         if (a.tag == Tag::var) {
-            if (a.u == var)
-                return false;
-        } else if (a.compound() && !a.node->ground) {
+            Reached r = reach(a.u);
+            if (!r.value) {
+                if (r.variable == var)
+                    return false;
+                ground = false;
+            } else if (r.value->compound() && !r.value->ground()) {
+                deeper = true;
+            }
+        } else if (a.compound() && !a.ground()) {
             deeper = true;
         }
     }
-    if (deeper && occurs(var, value))
-        return false;
+    if (deeper) {
+        bool below = true;
+        if (occurs(var, value, below))
+            return false;
+        ground = ground && below;
+    }
+    if (ground) {
+        value.flags |= Term::known_ground;
+        for (std::uint64_t v : m_walked) {
+            m_slots[v].flags |= Term::known_ground;
+            if (v < m_trail_below)
+                m_flag_trail.push_back(v);
+        }
+    }
     bind(var, value);
     return true;
+}
+
+void Engine::undo_flags(std::size_t mark) {
+    while (m_flag_trail.size() > mark) {
+        m_slots[m_flag_trail.back()].flags &= static_cast<std::uint8_t>(~Term::known_ground);
+        m_flag_trail.pop_back();
+    }
 }
 
 namespace {
@@ -186,7 +238,9 @@ bool Engine::strictly_equal(Term a, Term b) {
 }
 
 // A template with its slots made variables of the application at `base`.
-// Ground parts are shared, not copied.
+// Ground parts are shared, not copied; a slot whose variable is bound is
+// replaced by its value, so that a cell made from bound variables is known
+// to be ground and no occurs check walks it again.
 Term Engine::instantiate(Term pattern, std::uint64_t base) {
     if (pattern.tag == Tag::slot)
         return Term::make_var(base + pattern.u, pattern.logo);
@@ -196,22 +250,35 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     const Node* from = pattern.node;
     Node* top = m_heap.new_node(from->name, from->arity);
     root.node = top;
-    // Flat templates (the common case) need no stack.
+    // Flat templates (the common case) need no stack. Their other arguments
+    // are constants and ground nodes: only the slots decide the flags.
     bool flat = true;
+    GroundFacts facts;
     for (std::uint32_t i = 0; i < from->arity; ++i) {
         Term a = from->args()[i];
         if (a.tag == Tag::slot) {
-            a = Term::make_var(base + a.u, a.logo);
+            a = deref(Term::make_var(base + a.u, a.logo));
+            if (a.tag == Tag::var) {
+                facts = {false, false};
+            } else if (a.compound() && !a.node->ground) {
+                facts.ground = false;
+                if (!(a.flags & Term::known_ground))
+                    facts.known = false;
+            }
         } else if (a.compound() && !a.node->ground) {
             flat = false;
             break;
         }
         top->args()[i] = a;
     }
-    if (flat)
+    if (flat) {
+        set_ground(top, root, facts);
         return root;
+    }
     std::vector<CopyItem>& stack = m_copy_items;
     std::size_t bottom = stack.size();
+    m_made.clear();
+    m_made.emplace_back(top, &root);
     stack.push_back({from, top});
     while (stack.size() > bottom) {
         CopyItem it = stack.back();
@@ -219,16 +286,30 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         for (std::uint32_t i = 0; i < it.from->arity; ++i) {
             Term a = it.from->args()[i];
             if (a.tag == Tag::slot) {
-                a = Term::make_var(base + a.u, a.logo);
+                a = deref(Term::make_var(base + a.u, a.logo));
             } else if (a.compound() && !a.node->ground) {
                 Node* n = m_heap.new_node(a.node->name, a.node->arity);
                 stack.push_back({a.node, n});
                 a.node = n;
+                m_made.emplace_back(n, &it.to->args()[i]);
             }
             it.to->args()[i] = a;
         }
     }
+    // Every node is made after the one that holds it: going backwards, the
+    // arguments of each are final when it is looked at.
+    for (std::size_t k = m_made.size(); k-- > 0;)
+        set_ground(m_made[k].first, *m_made[k].second, ground_facts(m_made[k].first));
     return root;
+}
+
+void Engine::ground_instance(Node* n, Term& holder) {
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        Term& a = n->args()[i];
+        if (a.tag == Tag::var)
+            a = deref(a);
+    }
+    set_ground(n, holder, ground_facts(n));
 }
 
 const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base) {
@@ -241,7 +322,8 @@ const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uin
 }
 
 // A substituted copy of `t` in another heap (the make store, or back into the
-// runtime heap); variables keep their numbers.
+// runtime heap); variables keep their numbers. A copy holds no bound
+// variable, so its nodes without a variable are marked ground.
 Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
     auto copy_leaf = [&](Term x) {
         if (x.tag == Tag::big)
@@ -251,27 +333,39 @@ Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
         return x;
     };
     Term root = deref(t);
+    root.flags = 0;
+    if (root.tag == Tag::var)
+        m_copied_vars_end = std::max(m_copied_vars_end, root.u + 1);
     if (!root.compound())
         return copy_leaf(root);
     std::vector<CopyItem> stack;
+    std::vector<Node*> made;
     Node* top = heap.new_node(root.node->name, root.node->arity);
     stack.push_back({root.node, top});
+    made.push_back(top);
     root.node = top;
     while (!stack.empty()) {
         CopyItem it = stack.back();
         stack.pop_back();
         for (std::uint32_t i = 0; i < it.from->arity; ++i) {
             Term a = deref(it.from->args()[i]);
+            a.flags = 0;
             if (a.compound()) {
                 Node* n = heap.new_node(a.node->name, a.node->arity);
                 stack.push_back({a.node, n});
+                made.push_back(n);
                 a.node = n;
             } else {
+                if (a.tag == Tag::var)
+                    m_copied_vars_end = std::max(m_copied_vars_end, a.u + 1);
                 a = copy_leaf(a);
             }
             it.to->args()[i] = a;
         }
     }
+    // Every node is made after the one that holds it.
+    for (std::size_t k = made.size(); k-- > 0;)
+        made[k]->ground = ground_facts(made[k]).ground ? 1 : 0;
     return root;
 }
 
