@@ -35,7 +35,10 @@ std::optional<std::string> read_binary_file(const std::string& path, ReadFailure
     // regular file reads the same either way.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        why = errno == ENOMEM ? ReadFailure::too_large : ReadFailure::cannot_open;
+        why = errno == ENOMEM   ? ReadFailure::too_large
+              : errno == ENOENT ? ReadFailure::missing
+              : errno == EACCES ? ReadFailure::no_permission
+                                : ReadFailure::cannot_open;
         return std::nullopt;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -93,6 +96,8 @@ std::optional<std::string> read_text_file(const std::string& path) {
 const char* read_failure_text(ReadFailure why) {
     switch (why) {
     case ReadFailure::none: return "no error";
+    case ReadFailure::missing: return "it does not exist";
+    case ReadFailure::no_permission: return "permission denied";
     case ReadFailure::cannot_open: return "cannot be opened";
     case ReadFailure::not_regular: return "not a regular file";
     case ReadFailure::too_large: return "too large for the memory available";

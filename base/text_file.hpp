@@ -15,7 +15,7 @@ bool file_exists(const std::string& path);
 bool path_exists(const std::string& path);
 // Why a file could not be read. Only regular files are read: a FIFO, a
 // device or a directory is refused at once, without waiting on it.
-enum class ReadFailure { none, cannot_open, not_regular, too_large, read_error };
+enum class ReadFailure { none, missing, no_permission, cannot_open, not_regular, too_large, read_error };
 
 // The whole file with every '\r' removed; nullopt when it cannot be read.
 std::optional<std::string> read_text_file(const std::string& path);

@@ -229,6 +229,12 @@ void CursesBackend::restore() {
 // The size from the kernel: ncurses keeps the size it started with when the
 // environment carries LINES and COLUMNS (and with use_env(FALSE) at all), so
 // the window size is asked for here and ncurses told when it differs.
+bool CursesBackend::size_changed() const {
+    winsize size{};
+    return ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+           (size.ws_row != m_rows || size.ws_col != m_columns);
+}
+
 void CursesBackend::update_size() {
     winsize size{};
     getmaxyx(stdscr, m_rows, m_columns);
@@ -290,6 +296,7 @@ void CursesBackend::draw(bool full) {
     if (!m_size_fits) {
         show_size_notice();
         m_dirty = false;
+        m_last_draw = std::chrono::steady_clock::now();
         return;
     }
     if (full || m_full_redraw) {
@@ -316,12 +323,17 @@ void CursesBackend::draw(bool full) {
 }
 
 // Cheap when called often: within a frame interval of the last drawing only
-// the screen is remembered, and the next present or key read draws it.
+// the screen is remembered, and the next present or key read draws it. A
+// long computation reads no keys, so ncurses' resize key would wait for the
+// next read: the size is looked at here too (the key then finds it settled).
 void CursesBackend::present(const Screen& screen) {
     m_pending = &screen;
     m_dirty = true;
-    if (std::chrono::steady_clock::now() - m_last_draw >= frame_interval)
-        draw(false);
+    if (std::chrono::steady_clock::now() - m_last_draw < frame_interval)
+        return;
+    if (size_changed())
+        update_size();
+    draw(false);
 }
 
 void CursesBackend::draw_pending() {

@@ -61,6 +61,7 @@ private:
     void init_colours();
     void draw(bool full);
     void draw_row(int row);
+    bool size_changed() const;
     void update_size();
     void show_size_notice();
     std::optional<Key> translate(int status, unsigned ch);

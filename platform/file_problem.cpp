@@ -40,4 +40,21 @@ std::string unreadable_reason(const std::string& path) {
     return "a read error";
 }
 
+// A save writes a temporary file in the target's folder and renames it over
+// the target, so the folder must exist and take new files.
+std::string unwritable_reason(const std::string& path) {
+    struct stat info{};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return "it is a directory";
+    std::string::size_type slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (stat(folder.c_str(), &info) != 0)
+        return errno == ENOENT ? "the folder does not exist" : errno_reason(errno);
+    if (!S_ISDIR(info.st_mode))
+        return "a part of the path is not a directory";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno == EROFS ? "the disk is read-only" : errno_reason(errno);
+    return "a write error";
+}
+
 }  // namespace platform

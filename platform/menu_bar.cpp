@@ -77,7 +77,7 @@ KeyResult MenuBar::handle_bar_key(Key key) {
         case scan::right: move(1); break;
         case scan::home: m_selected = 0; break;
         case scan::end: m_selected = n - 1; break;
-        case scan::down: return choose_entry(m_selected);
+        case scan::down: case scan::f10: return choose_entry(m_selected);
         default: break;
         }
         return KeyResult::go_on;
@@ -114,14 +114,15 @@ KeyResult MenuBar::handle_sub_key(Key key) {
         case scan::right: m_sub_open = false; move(1); break;
         default: break;
         }
-        return KeyResult::go_on;
+        if (key.scan != scan::f10)
+            return KeyResult::go_on;
     }
     if (key.code == code::esc) {
         m_sub_open = false;
         return KeyResult::go_on;
     }
     int chosen = -1;
-    if (key.code == code::enter) {
+    if (key.code == code::enter || key.code == 0) {  // Enter or F10
         chosen = m_sub_selected;
     } else if (key.code > ' ') {
         LetterMatch match = match_letter(subs, m_sub_selected, static_cast<char>(key.code));

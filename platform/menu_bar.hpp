@@ -5,10 +5,10 @@
 // sub-entries; the menu stays up while the handler answers true and returns
 // when it answers false.
 //
-// Keys on the bar: Left/Right (Tab, Shift+Tab) move, Home/End jump, Enter
-// or Down chooses (or opens the sub-list), a letter chooses the entry whose
-// label starts with it; Esc does nothing there. In an open sub-list:
-// Up/Down move, Enter or a first letter chooses, Esc closes the sub-list,
+// Keys on the bar: Left/Right (Tab, Shift+Tab) move, Home/End jump, Enter,
+// F10 or Down chooses (or opens the sub-list), a letter chooses the entry
+// whose label starts with it; Esc does nothing there. In an open sub-list:
+// Up/Down move, Enter, F10 or a first letter chooses, Esc closes the sub-list,
 // Left/Right close it and move along the bar. Where several labels start
 // with the letter, it highlights the next of them and Enter chooses
 // (platform/list_view.hpp, match_letter). F1 shows the help file, on the

@@ -80,6 +80,8 @@ std::optional<int> load_colour_file(presentation::WindowTable& table, const std:
     if (content)
         return read_colour_table(*content, table, fault_line);
     switch (why) {
+    case base::ReadFailure::missing:
+    case base::ReadFailure::no_permission:
     case base::ReadFailure::cannot_open:
     case base::ReadFailure::not_regular: return base::error_file_open;
     case base::ReadFailure::too_large: return base::error_out_of_memory;

@@ -38,7 +38,9 @@ std::string_view text_action_label(TextAction action) {
 std::string cannot_read_message(const std::string& path, const std::string& reason) {
     return "Cannot read " + path + (reason.empty() ? "" : ": " + reason);
 }
-std::string cannot_write_message(const std::string& path) { return "Cannot write " + path; }
+std::string cannot_write_message(const std::string& path, const std::string& reason) {
+    return "Cannot write " + path + (reason.empty() ? "" : ": " + reason);
+}
 
 void discard_slot(TextActionHost& host, SlotKind slot) {
     host.slots().set_slot(slot, SlotFile::nil(), SlotText::nil());
@@ -108,7 +110,7 @@ bool save_text(TextActionHost& host, SlotKind slot) {
         !host.ask_yes_no("File exists: overwrite?", YesNoDefault::default_is_yes))
         return false;
     if (!host.write_file(*path, base::encode_file_text(text, host.slots().file_encoding(slot)))) {
-        std::string message = cannot_write_message(*path);
+        std::string message = cannot_write_message(*path, host.write_problem(*path));
         host.show_message(message);
         host.log_event(message);
         return false;

@@ -41,8 +41,10 @@ public:
     virtual bool file_exists(const std::string& path) = 0;
     // The file's bytes; the actions convert them (base/text_encoding.hpp).
     virtual std::optional<std::string> read_file(const std::string& path) = 0;
-    // Why a file could not be read ("it is a directory"), or "" when unknown.
+    // Why a file could not be read or written ("it is a directory"), or ""
+    // when unknown.
     virtual std::string read_problem(const std::string&) { return ""; }
+    virtual std::string write_problem(const std::string&) { return ""; }
     // Writes the bytes as given; false (the old file left as it was) when the
     // file could not be written.
     virtual bool write_file(const std::string& path, std::string_view text) = 0;
@@ -65,6 +67,6 @@ bool discard_text(TextActionHost& host, SlotKind slot);
 // The message shown when a file cannot be read (with the reason when there
 // is one: "Cannot read PATH: it is a directory") or written.
 std::string cannot_read_message(const std::string& path, const std::string& reason = "");
-std::string cannot_write_message(const std::string& path);
+std::string cannot_write_message(const std::string& path, const std::string& reason = "");
 
 }  // namespace shell

@@ -39,6 +39,7 @@ public:
         return base::read_text_file(path);
     }
     std::string read_problem(const std::string& path) override { return platform::unreadable_reason(path); }
+    std::string write_problem(const std::string& path) override { return platform::unwritable_reason(path); }
     bool write_file(const std::string& path, std::string_view text) override {
         return base::write_file_atomic(path, text);
     }

@@ -89,7 +89,7 @@ TEST(TextFile, NonRegularFilesAreRefusedAtOnce) {
         ReadFailure why;
     };
     for (const Case& c : {Case{fifo, ReadFailure::not_regular}, Case{"/dev/zero", ReadFailure::not_regular},
-                          Case{dir, ReadFailure::not_regular}, Case{dir + "/missing", ReadFailure::cannot_open}}) {
+                          Case{dir, ReadFailure::not_regular}, Case{dir + "/missing", ReadFailure::missing}}) {
         ReadFailure why = ReadFailure::none;
         EXPECT_FALSE(read_text_file(c.path, why)) << c.path;
         EXPECT_EQ(why, c.why) << c.path;

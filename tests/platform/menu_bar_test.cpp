@@ -56,6 +56,8 @@ TEST(MenuBar, KeysGiveChoices) {
         {"Tab Tab Enter b", {{3, 0}, {2, 0}}},
         {"z 1 Space #200 b", {{2, 0}}},                        // keys without meaning
         {"F1 Esc u F1 Esc Enter b", {{6, 1}, {2, 0}}},         // F1: the help, on the bar and in the list
+        {"F10 Right F10", {{1, 0}, {2, 0}}},                   // F10 chooses as Enter does,
+        {"u Down F10 b", {{6, 2}, {2, 0}}},                    // on the bar and in the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

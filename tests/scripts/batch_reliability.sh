@@ -53,6 +53,16 @@ printf '$map !n -> {$name}\n$topic @cap(!n) -> "cap.dat"\n' > cap.SAY
 echo '@cap(X).' > cap.ASK
 expect_run 2 "" "File could not be opened." "$app" run cap.SAY cap.ASK
 
+# A file that cannot be read is named with its control bytes made visible,
+# and the reason says what is wrong.
+expect_run 1 "" "vorkel check: cannot read x^[[31m.SAY: it does not exist" "$app" check $'x\e[31m.SAY'
+printf '$map !n -> {$number}\n' > locked.SAY
+chmod 000 locked.SAY
+if ! cat locked.SAY > /dev/null 2>&1; then
+    expect_run 1 "" "vorkel check: cannot read locked.SAY: permission denied" "$app" check locked.SAY
+fi
+rm -f locked.SAY
+
 # Output that cannot be written: status 2, and the reason on stderr.
 printf '$map !n -> {$number}\n' > yes.SAY
 echo '$put({$quote}: "out"), $nl.' > yes.ASK

@@ -53,6 +53,39 @@ screen | tr -d "\n" | grep -qF "is kept in $work/unsaved.SAY.unsaved" || fail "n
 [ "$(cat "$work/unsaved.SAY.unsaved")" = "kept text" ] || fail "the kept text is not the edited one"
 [ "$($T display -p -t t '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
 
+# A long search reads no keys, yet a resize shows the notice at once, and the
+# search window comes back whole once the terminal is large enough again.
+echo '$repeat ($yes) $until ($zap).' > "$work/forever.ASK"
+start 80 25 "'$app'; echo \"EXIT=\$?\""
+wait_for "$menu"
+$T send-keys -t t q
+wait_for "[view]"
+$T send-keys -t t l
+wait_for "File name"
+$T send-keys -t t -l forever
+$T send-keys -t t Enter
+wait_for "<question> loaded."
+$T send-keys -t t q
+wait_for "[view]"
+$T send-keys -t t e
+wait_for "The given question..."
+$T send-keys -t t F10
+wait_for "<question> compiled."
+$T send-keys -t t s
+wait_for '$if$repeat'
+sleep 0.5
+$T resize-window -t t -x 70 -y 20
+wait_for "this terminal is 70×20"
+$T resize-window -t t -x 80 -y 25
+wait_for "ESC=exit"
+screen | grep -qF "The answers that..." || fail "the search window is not back after the resize"
+$T send-keys -t t C-c
+wait_for "User break"
+$T send-keys -t t Space
+wait_for "exit <search> mode."
+$T send-keys -t t b
+wait_for "EXIT=0"
+
 # Ctrl+C in the workbench does not reach the make that started it: make
 # exits 0 after Bye! and the next command runs.
 printf 'run:\n\t%s\n' "$app" > "$work/Makefile"

@@ -193,8 +193,8 @@ TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
     keys("s \"nodir/x\" Enter");
     ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::ask); }));
     // The box names the file and waits for a key.
-    std::string message = "Cannot write " + path_of("nodir/x.ASK");
-    EXPECT_NE(seen_row(9).find(message), std::string::npos) << seen();
+    std::string message = "Cannot write " + path_of("nodir/x.ASK") + ": the folder does not exist";
+    EXPECT_NE(seen_row(9).find(platform::fit_line(message, 72)), std::string::npos) << seen();
     // Closing it brings the text menu back; Esc leaves the mode.
     keys("s \"nodir/x\" Enter Space Esc");
     run_text_mode(ctx, SlotKind::ask);
@@ -204,7 +204,7 @@ TEST_F(TextModeTest, UnwritableFileIsNamedInABoxAndTheSlotKept) {
     // file's name stays visible.
     EXPECT_EQ(last_events(3),
               (std::vector<std::string>{shown(path_of("nodir/x.ASK")), shown(message), "exit <question> mode."}));
-    EXPECT_EQ(platform::fit_line(message, 38), "Cannot write .../nodir/x.ASK");
+    EXPECT_EQ(platform::fit_line("Cannot write " + path_of("nodir/x.ASK"), 38), "Cannot write .../nodir/x.ASK");
 }
 
 TEST_F(TextModeTest, LoadingADirectoryIsReportedAndTheSlotKept) {
@@ -227,7 +227,7 @@ TEST_F(TextModeTest, FifoIsNotReadAndALinkIsSavedThrough) {
     keys("l \"cap.SAY\" Enter Space Esc");
     run_text_mode(ctx, SlotKind::say);
     EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_nil());
-    EXPECT_EQ(last_events(2)[0], shown("Cannot read " + path_of("cap.SAY")));
+    EXPECT_EQ(last_events(2)[0], shown(cannot_read_message(path_of("cap.SAY"), "it is not a regular file")));
 
     fs::create_directory("real");
     write_file("real/mine.ASK", "old");
