@@ -23,9 +23,9 @@ using frontend::Arena;
         return call_data(g, *topic, base);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
-    // A call with one candidate rule reads its arguments straight from the
-    // goal's templates as the head needs them; only the first is made first,
-    // for the rule choice.
+    // A call with one candidate rule gives the head its arguments straight
+    // from the goal's templates as the head code reads them; only the first
+    // is made first, for the rule choice.
     Term first;
     const std::uint32_t* list = nullptr;
     if (g.nargs > 0) {
@@ -120,149 +120,277 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
     return no_rule;
 }
 
-// Head unification driven by the rule's template: `call` is the goal's
-// argument, `pattern` the head argument with slots counted from `base`. With
-// `fresh`, no live term holds a variable of this application yet, so a slot
-// met for the first time is bound to the call's value without an occurs check.
-bool Engine::unify_head(Term call, Term pattern, std::uint64_t base, bool fresh) {
-    std::vector<HeadPair>& stack = m_head_pairs;
-    std::size_t bottom = stack.size();
-    // The pair in hand is worked on directly; only the later arguments of a
-    // compound wait on the stack.
-    for (;;) {
-        const Term& pat = pattern;
-        bool ok = true;
-        if (pat.tag == Tag::slot) {
-            if (fresh && pat.code) {
-                if (!m_logos.compatible(call.logo, pat.logo)) {
-                    stack.resize(bottom);
-                    logos_differ(call, Term::make_var(base + pat.u, pat.logo));
-                }
-                bind(base + pat.u, deref(call));
-            } else {
-                ok = unify(call, Term::make_var(base + pat.u, pat.logo));
-            }
-        } else if (!pat.compound() || pat.node->ground) {
-            ok = unify(call, pat);
-        } else {
-            if (!m_logos.compatible(call.logo, pat.logo)) {
-                stack.resize(bottom);
-                logos_differ(call, instantiate(pat, base));
-            }
-            Term x = deref(call);
-            if (x.tag == Tag::var) {
-                ok = bind_checked(x.u, instantiate(pat, base));
-            } else if (x.tag != pat.tag || x.node->name != pat.node->name || x.node->arity != pat.node->arity) {
-                ok = false;
-            } else {
-                const Node* pn = pat.node;
-                const Node* xn = x.node;
-                // Leading arguments that are fresh slots met first are bound in
-                // place, as the general step below would bind them.
-                std::uint32_t first = 0;
-                while (fresh && first < pn->arity) {
-                    const Term& a = pn->args()[first];
-                    const Term& c = xn->args()[first];
-                    if (a.tag != Tag::slot || !a.code || !m_logos.compatible(c.logo, a.logo))
-                        break;
-                    bind(base + a.u, deref(c));
-                    ++first;
-                }
-                if (first == pn->arity) {
-                    if (stack.size() == bottom)
-                        return true;
-                    call = stack.back().call;
-                    pattern = stack.back().pattern;
-                    stack.pop_back();
-                    continue;
-                }
-                for (std::uint32_t i = pn->arity; i-- > first + 1;)
-                    stack.push_back({xn->args()[i], pn->args()[i]});
-                call = xn->args()[first];
-                pattern = pn->args()[first];
+// The head code of a rule application at `base` against the call's
+// arguments (`arg(k)` gives argument k). Read mode matches the call's
+// compounds in place; a compound cell against an unbound variable is built
+// in write mode until its `end` (slots met first are the application's new
+// variables, which nothing else can hold; the others are put in as their
+// values) and then bound to the variable. The variable is looked for on the
+// way, and a walk of the whole term is left only for values below that may
+// still hold it. With `fresh`, each of the head's slots is written at its
+// first cell (bound, or made unbound), before anything reads it.
+template <typename ArgAt>
+bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, bool fresh, bool check_top) {
+    const HeadInstr* in = hc.code;
+    const HeadInstr* const stop = hc.code + hc.count;
+    HeadLevel* level = nullptr;  // the compounds open below the arguments
+    HeadLevel* root = nullptr;   // the outermost compound in write mode
+    Term built;                  // its term
+    std::uint64_t target = 0;    // the call's variable it is bound to
+    bool flat = true;            // no value below it that the check must walk
+    auto open_level = [&]() {
+        if (!level) {
+            if (m_head_levels.size() <= hc.shape.depth)
+                m_head_levels.resize(hc.shape.depth + 1);
+            level = m_head_levels.data();
+        }
+        return ++level;
+    };
+    // A slot met first (cell `child` of instruction `in`) against the call's value.
+    auto first_slot = [&](const Term& c, const Term& pat, std::uint32_t child) {
+        if (fresh && m_logos.compatible(c.logo, pat.logo)) {
+            bind(base + pat.u, deref(c));
+            return true;
+        }
+        if (!m_logos.compatible(c.logo, pat.logo))
+            head_logos_differ(in, child, stop, c, pat, base, fresh);
+        return unify(c, Term::make_var(base + pat.u, pat.logo));
+    };
+    auto read_cell = [&](const Term& c, const Term& a, std::uint32_t kind, std::uint32_t child) {
+        if (kind == flat_first)
+            return first_slot(c, a, child);
+        if (kind == flat_value)
+            return unify(c, Term::make_var(base + a.u, a.logo));
+        return unify(c, a);
+    };
+    // Write mode: the slot `a` into `dest`; false when it is `target`.
+    // `vars`: whether a variable went in.
+    auto write_cell = [&](Term& dest, const Term& a, std::uint32_t kind, bool& vars) {
+        if (kind == flat_constant) {
+            dest = a;
+            return true;
+        }
+        if (kind == flat_first && fresh) {
+            m_slots[base + a.u].tag = Tag::unbound;
+            dest = Term::make_var(base + a.u, a.logo);
+            vars = true;
+            return true;
+        }
+        Term v = deref(Term::make_var(base + a.u, a.logo));
+        dest = v;
+        if (v.tag == Tag::var) {
+            if (v.u == target)
+                return false;
+            vars = true;
+        } else if (v.compound() && !v.node->ground && !(v.flags & Term::known_ground)) {
+            flat = false;
+            vars = true;
+        }
+        return true;
+    };
+    auto build_flat = [&](const Node* pn, std::uint32_t kinds, Node* n, bool& vars) {
+        const Term* pa = pn->args();
+        Term* na = n->args();
+        if (pn->arity == 2)
+            return write_cell(na[0], pa[0], kinds & 3, vars) && write_cell(na[1], pa[1], (kinds >> 2) & 3, vars);
+        for (std::uint32_t i = 0; i < pn->arity; ++i, kinds >>= 2)
+            if (!write_cell(na[i], pa[i], kinds & 3, vars))
+                return false;
+        return true;
+    };
+    // Write mode from a compound cell against the unbound variable `x`.
+    auto start_built = [&](const Term& pat, const Term& x) {
+        Node* n = m_heap.new_node(pat.node->name, pat.node->arity);
+        built = pat;
+        built.node = n;
+        target = x.u;
+        flat = true;
+        return n;
+    };
+    auto same_functor = [](const Term& x, const Term& pat) {
+        return x.tag == pat.tag && x.node->name == pat.node->name && x.node->arity == pat.node->arity;
+    };
+    auto bind_built = [&]() {
+        if (flat) {
+            bind(target, built);
+            return true;
+        }
+        return bind_checked(target, built);
+    };
+    Term c;
+read:
+    for (; in != stop; ++in) {
+        const Term& pat = in->term;
+        bool check = true;
+        switch (in->op) {
+        case HeadOp::arg_first:
+            c = arg(in->index);
+            if (fresh && (!check_top || m_logos.compatible(c.logo, pat.logo))) {
+                bind(base + pat.u, deref(c));
                 continue;
             }
+            if (!first_slot(c, pat, 0))
+                return false;
+            continue;
+        case HeadOp::first:
+            if (!first_slot(level->in[in->index], pat, 0))
+                return false;
+            continue;
+        case HeadOp::arg_value:
+            c = arg(in->index);
+            check = check_top;
+            goto value;
+        case HeadOp::value:
+            c = level->in[in->index];
+        value:
+            if (!unify(c, Term::make_var(base + pat.u, pat.logo), check))
+                return false;
+            continue;
+        case HeadOp::arg_constant:
+            c = arg(in->index);
+            check = check_top;
+            goto constant;
+        case HeadOp::constant:
+            c = level->in[in->index];
+        constant:
+            if (!unify(c, pat, check))
+                return false;
+            continue;
+        case HeadOp::arg_compound:
+            c = arg(in->index);
+            check = check_top;
+            goto compound;
+        case HeadOp::compound:
+            c = level->in[in->index];
+        compound: {
+            if (check && !m_logos.compatible(c.logo, pat.logo))
+                head_logos_differ(in, 0, stop, c, pat, base, fresh);
+            Term x = deref(c);
+            if (x.tag == Tag::var) {
+                root = open_level();
+                *root = {nullptr, start_built(pat, x), &built, false};
+                ++in;
+                goto write;
+            }
+            if (!same_functor(x, pat))
+                return false;
+            open_level()->in = x.node->args();
+            continue;
         }
-        if (!ok) {
-            stack.resize(bottom);
-            return false;
+        case HeadOp::arg_flat:
+            c = arg(in->index);
+            check = check_top;
+            goto flat_compound;
+        case HeadOp::flat:
+            c = level->in[in->index];
+        flat_compound: {
+            if (check && !m_logos.compatible(c.logo, pat.logo))
+                head_logos_differ(in, 0, stop, c, pat, base, fresh);
+            Term x = deref(c);
+            if (x.tag == Tag::var) {
+                Node* n = start_built(pat, x);
+                bool vars = false;
+                if (!build_flat(pat.node, in->kinds, n, vars))
+                    return false;
+                if (!vars)
+                    set_ground(n, built, ground_facts(n));
+                if (!bind_built())
+                    return false;
+                continue;
+            }
+            if (!same_functor(x, pat))
+                return false;
+            const Node* pn = pat.node;
+            const Term* xa = x.node->args();
+            const Term* pa = pn->args();
+            std::uint32_t kinds = in->kinds;
+            if (pn->arity == 2) {
+                if (!read_cell(xa[0], pa[0], kinds & 3, 0) || !read_cell(xa[1], pa[1], (kinds >> 2) & 3, 1))
+                    return false;
+                continue;
+            }
+            for (std::uint32_t i = 0, n = pn->arity; i < n; ++i, kinds >>= 2)
+                if (!read_cell(xa[i], pa[i], kinds & 3, i))
+                    return false;
+            continue;
         }
-        if (stack.size() == bottom)
-            return true;
-        call = stack.back().call;
-        pattern = stack.back().pattern;
-        stack.pop_back();
+        case HeadOp::end:
+            --level;
+            continue;
+        }
+    }
+    return true;
+    // Write mode: only the cells inside compounds.
+write:
+    for (;; ++in) {
+        const Term& pat = in->term;
+        switch (in->op) {
+        case HeadOp::first:
+            if (!write_cell(level->out->args()[in->index], pat, flat_first, level->vars))
+                return false;
+            continue;
+        case HeadOp::value:
+            if (!write_cell(level->out->args()[in->index], pat, flat_value, level->vars))
+                return false;
+            continue;
+        case HeadOp::constant:
+            level->out->args()[in->index] = pat;
+            continue;
+        case HeadOp::compound:
+        case HeadOp::flat: {
+            Term* dest = &level->out->args()[in->index];
+            Node* n = m_heap.new_node(pat.node->name, pat.node->arity);
+            *dest = pat;
+            dest->node = n;
+            if (in->op == HeadOp::compound) {
+                *open_level() = {nullptr, n, dest, false};
+                continue;
+            }
+            bool vars = false;
+            if (!build_flat(pat.node, in->kinds, n, vars))
+                return false;
+            if (vars)
+                level->vars = true;
+            else
+                set_ground(n, *dest, ground_facts(n));
+            continue;
+        }
+        default: {  // end
+            HeadLevel& done = *level--;
+            if (!done.vars)
+                set_ground(done.out, *done.holder, ground_facts(done.out));
+            if (&done != root) {
+                level->vars = level->vars || done.vars;
+                continue;
+            }
+            root = nullptr;
+            if (!bind_built())
+                return false;
+            ++in;
+            goto read;
+        }
+        }
     }
 }
 
-// unify_head() for a fresh application, a compound pattern whose top logo
-// agrees with the call's: the pair in hand is taken apart here and only the
-// arguments that are neither fresh slots met first nor flat go on to the
-// general walk, one by one from the left, which is the order of that walk.
-bool Engine::unify_compound_head(Term call, Term pattern, std::uint64_t base) {
-    const Node* pn = pattern.node;
-    // Stores of terms may alias node headers as far as the compiler knows: the
-    // arity is read once.
-    const std::uint32_t arity = pn->arity;
-    Term x = deref(call);
-    if (x.tag == Tag::var) {
-        // The instance is built as the template is read. Its first-met slots
-        // are new variables, which can hold neither `x` nor anything else:
-        // only the other slots need looking at for the occurs check. A bound
-        // slot is replaced by its value (as instantiate() does).
-        Node* top = m_heap.new_node(pn->name, arity);
-        Term value = pattern;
-        value.node = top;
-        bool flat = true;
-        bool occurs_here = false;
-        bool new_variable = false;
-        for (std::uint32_t i = 0; i < arity; ++i) {
-            const Term& a = pn->args()[i];
-            if (a.tag == Tag::slot) {
-                Term var = Term::make_var(base + a.u, a.logo);
-                top->args()[i] = var;
-                if (a.code) {
-                    new_variable = true;
-                    continue;
-                }
-                Term v = deref(var);
-                if (v.tag == Tag::var)
-                    occurs_here = occurs_here || v.u == x.u;
-                else if (v.compound() && !v.node->ground && !(v.flags & Term::known_ground))
-                    flat = false;
-            } else if (a.compound() && !a.node->ground) {
-                top->args()[i] = instantiate(a, base);
-                flat = false;
-            } else {
-                top->args()[i] = a;
-            }
-        }
-        if (occurs_here)
-            return false;
-        // An instance without a new variable may be ground: its bound slots
-        // are replaced by their values (as instantiate() does).
-        if (!new_variable)
-            ground_instance(top, value);
-        if (flat) {
-            bind(x.u, value);
-            return true;
-        }
-        return bind_checked(x.u, value);
+// A logo that differs at cell `child` of instruction `in`: reported as the
+// template walk reports it. The slots the head has not reached yet are
+// cleared first, as a fresh application has them.
+void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, const HeadInstr* stop, Term call,
+                               Term pattern, std::uint64_t base, bool fresh) {
+    if (fresh && !m_uses_get) {
+        std::uint32_t first = 0;
+        for (std::uint32_t k = 0; k < child; ++k)
+            first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;
+        std::uint32_t seen = 0;
+        for_each_first_slot(in, stop, [&](std::uint64_t slot) {
+            if (seen++ >= first)
+                m_slots[base + slot].tag = Tag::unbound;
+        });
     }
-    if (x.tag != pattern.tag || x.node->name != pn->name || x.node->arity != arity)
-        return false;
-    const Node* xn = x.node;
-    for (std::uint32_t i = 0; i < arity; ++i) {
-        const Term& a = pn->args()[i];
-        const Term& c = xn->args()[i];
-        if (a.tag == Tag::slot && a.code && m_logos.compatible(c.logo, a.logo)) {
-            bind(base + a.u, deref(c));
-            continue;
-        }
-        if (!unify_head(c, a, base, true))
-            return false;
-    }
-    return true;
+    if (pattern.tag == Tag::slot)
+        logos_differ(call, Term::make_var(base + pattern.u, pattern.logo));
+    logos_differ(call, instantiate(pattern, base));
 }
 
 // Applies the first candidate rule from `first` on, leaving a choice point
@@ -315,8 +443,6 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     return apply_rule(topic.rules[r], args, goal, base, frame, index);
 }
 
-// `arg_at(k)` gives the call's argument k (from a buffer, or made from the
-// goal's template on demand).
 template <typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {
@@ -332,27 +458,17 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
         return false;
-    clear_new_slots(base, rule.nvars);
+    const HeadCode& code = rule.code.code || rule.nargs == 0 ? rule.code : runtime_head_code(rule);
+    // In a fresh application the head code writes the head's slots itself.
+    bool fresh = base >= m_watermark;
+    if (fresh)
+        clear_new_slots(base + code.shape.slots, rule.nvars - code.shape.slots);
+    else
+        clear_new_slots(base, rule.nvars);
     if (m_trace) [[unlikely]]
         m_call_line = call_line(goal, call_base);
-    bool fresh = base >= m_watermark;
-    for (std::uint32_t k = 0; k < rule.nargs; ++k) {
-        const Term& pat = rule.head[k];
-        const Term arg = arg_at(k);
-        // A fresh variable met first: bound to the call's value, no check needed
-        // beyond the logos.
-        if (fresh && pat.tag == Tag::slot && pat.code && m_logos.compatible(arg.logo, pat.logo)) {
-            bind(base + pat.u, deref(arg));
-            continue;
-        }
-        if (fresh && pat.compound() && !pat.node->ground && m_logos.compatible(arg.logo, pat.logo)) {
-            if (!unify_compound_head(arg, pat, base))
-                return false;
-            continue;
-        }
-        if (!unify_head(arg, pat, base, fresh))
-            return false;
-    }
+    if (!unify_rule_head(code, arg_at, base, fresh, !goal.head_logos))
+        return false;
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
         m_peak = m_counter;
@@ -367,6 +483,14 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
     return apply_rule_args(rule, [args](std::uint32_t k) { return args[k]; }, goal, call_base, frame, index);
+}
+
+const HeadCode& Engine::runtime_head_code(const CRule& rule) {
+    m_runtime_head.clear();
+    m_runtime_head_code.shape = compile_head(rule.head, rule.nargs, m_runtime_head);
+    m_runtime_head_code.code = m_runtime_head.data();
+    m_runtime_head_code.count = static_cast<std::uint32_t>(m_runtime_head.size());
+    return m_runtime_head_code;
 }
 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {

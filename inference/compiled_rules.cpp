@@ -133,6 +133,20 @@ const Term* Compiler::compile_objects(frontend::ObjectList objects, VarNames& va
     return out;
 }
 
+HeadCode Compiler::compile_head_code(const Term* head, std::uint32_t nargs) {
+    std::vector<HeadInstr> code;
+    HeadCode c;
+    c.shape = compile_head(head, nargs, code);
+    c.count = static_cast<std::uint32_t>(code.size());
+    if (code.empty())
+        return c;
+    auto* out = static_cast<HeadInstr*>(m_heap.allocate(sizeof(HeadInstr) * code.size()));
+    for (std::size_t i = 0; i < code.size(); ++i)
+        new (&out[i]) HeadInstr(code[i]);
+    c.code = out;
+    return c;
+}
+
 CList Compiler::store(std::vector<CGoal>&& goals) {
     m_lists.push_back(std::move(goals));
     const std::vector<CGoal>& v = m_lists.back();
@@ -314,6 +328,7 @@ Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable
             c.vars = &vars;
             c.nargs = static_cast<std::uint32_t>(rule.head.args.size());
             c.head = m_compiler.compile_objects(rule.head.args, vars);
+            c.code = m_compiler.compile_head_code(c.head, c.nargs);
             vars.head_count = static_cast<std::uint32_t>(vars.names.size());
             c.body = m_compiler.compile_goals(rule.body, vars);
             c.nvars = static_cast<std::uint32_t>(vars.names.size());
@@ -325,6 +340,27 @@ Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable
     m_uses_get = m_compiler.saw_get();
     index_rules(logos);
 }
+
+namespace {
+
+// Whether the top-level logo checks of head unification hold for every rule
+// a call can apply: its arguments' logos are those of the call's templates.
+// Rules of another length are never unified. The claims of data files are
+// not known before the call.
+bool head_logos_agree(const CGoal& g, const CTopic& topic, const LogoTable& logos) {
+    if (topic.entry->paragraph.kind != frontend::ParagraphKind::content)
+        return false;
+    for (const CRule& rule : topic.rules) {
+        if (rule.nargs != g.nargs)
+            continue;
+        for (std::uint32_t k = 0; k < g.nargs; ++k)
+            if (!logos.compatible(g.args[k].logo, rule.head[k].logo))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 // Builds each topic's index and settles, per call, whether it may be used.
 // Where the logo of a call's first argument is not compatible with a rule's
@@ -358,7 +394,10 @@ void Program::index_rules(LogoTable& logos) {
     }
     for (std::vector<CGoal>& list : m_compiler.m_lists) {
         for (CGoal& g : list) {
-            if (g.op != Op::claim || !g.topic || g.nargs == 0 || !g.topic->index.on())
+            if (g.op != Op::claim || !g.topic)
+                continue;
+            g.head_logos = head_logos_agree(g, *g.topic, logos);
+            if (g.nargs == 0 || !g.topic->index.on())
                 continue;
             const HeadLogos& h = head_logos[g.topic];
             g.indexed = !h.mixed && (!h.any || logos.compatible(g.args[0].logo, h.logo));

@@ -16,6 +16,7 @@
 
 #include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
+#include "inference/head_code.hpp"
 #include "inference/logo_table.hpp"
 #include "inference/rule_index.hpp"
 #include "inference/term.hpp"
@@ -78,6 +79,8 @@ struct CGoal {
     bool light = false;          // if_else, non: the condition (inner goal) is one simple goal
     bool indexed = false;        // claim: the topic's index may choose its rules (the first
                                  // argument's logo is compatible with every first head argument)
+    bool head_logos = false;     // claim: every argument's logo is compatible with the logo of
+                                 // that argument in every head of the topic's rules
     const frontend::Goal* source = nullptr;
     const VarNames* vars = nullptr;  // the names of the slots the goal uses
 };
@@ -85,6 +88,7 @@ struct CGoal {
 struct CRule {
     std::uint32_t nargs = 0;
     const Term* head = nullptr;
+    HeadCode code;  // the head as instructions (none yet for the claims of data files)
     std::uint32_t nvars = 0;
     CList body;
     const frontend::Rule* source = nullptr;
@@ -114,6 +118,8 @@ public:
     Term compile_object(const frontend::Object& object, VarNames& vars);
     const Term* compile_objects(frontend::ObjectList objects, VarNames& vars);
     CList compile_goals(frontend::GoalList goals, VarNames& vars, const CGoal* tail = nullptr);
+    // The head code of a rule whose head templates are compiled.
+    HeadCode compile_head_code(const Term* head, std::uint32_t nargs);
 
     bool saw_get() const { return m_saw_get; }
     std::function<const CTopic*(std::string_view)> find_topic;

@@ -228,8 +228,15 @@ private:
     }
     bool unify_compound(Term a, Term b, bool check_top_logos);
     bool same_constant(const Term& x, const Term& y) const;
-    [[gnu::noinline]] bool unify_head(Term call, Term pattern, std::uint64_t base, bool fresh);
-    bool unify_compound_head(Term call, Term pattern, std::uint64_t base);
+    // Runs a rule's head code against the call's arguments for the application
+    // at `base` (claims.cpp). With `fresh`, no live term holds a variable of
+    // the application yet, so a slot met first takes the call's value as it
+    // stands; `check_top` keeps the logo checks of the arguments themselves.
+    template <typename ArgAt>
+    bool unify_rule_head(const HeadCode& code, ArgAt arg, std::uint64_t base, bool fresh, bool check_top);
+    [[noreturn, gnu::noinline, gnu::cold]] void head_logos_differ(const HeadInstr* in, std::uint32_t child,
+                                                                  const HeadInstr* stop, Term call, Term pattern,
+                                                                  std::uint64_t base, bool fresh);
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
     Term instantiate(Term pattern, std::uint64_t base);
@@ -297,9 +304,13 @@ private:
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
+    // apply_rule() with `arg_at(k)` giving the call's argument k (from a
+    // buffer, or made from the goal's template as the head needs it).
     template <typename ArgAt>
     bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                          Frame* frame, std::uint32_t index);
+    // The head code of a rule compiled without one (a data file's claim).
+    [[gnu::noinline]] const HeadCode& runtime_head_code(const CRule& rule);
     [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
@@ -401,6 +412,9 @@ private:
     std::vector<Term> m_call_args;               // arguments of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
+    std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
+    std::vector<HeadInstr> m_runtime_head;       // runtime_head_code's instructions
+    HeadCode m_runtime_head_code;
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
     std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/memory_console.hpp"
+#include "../support/tree_builder.hpp"
 #include "frontend/edit_messages.hpp"
 #include "frontend/parser.hpp"
 #include "frontend/scanner.hpp"
@@ -91,6 +92,67 @@ TEST(HeadShapes, FreshApplicationsGiveTheReferenceResults) {
             any = any || !engine.answers.empty();
         }
         EXPECT_EQ(any, c.answers) << c.name;
+    }
+}
+
+// A head whose logos differ from the call's, reported while some of the
+// head's variables are not reached yet. Their numbers were given out before,
+// to a rule application that bound them and was undone by the double
+// negation, so the report shows whether they read as the new, unbound
+// variables they are. The parser keeps the logos of one variable together;
+// these questions are built as trees.
+TEST(HeadShapes, LogosThatDifferInAHeadReportItsUnreachedVariablesUnbound) {
+    const char* description =
+        "$topic @s({$term}, {$term})\n"
+        "$topic @r({p({a; b}, {a; b})}, {$term})\n"
+        "$topic @n({$term}, {$term})\n"
+        "$para @s\n$rule @s(f(X, Y, Z), W).\n$end_para\n"
+        "$para @r\n$rule @r(p(X, Y), Z).\n$end_para\n"
+        "$para @n\n$rule @n(g(X, f(Y, Z)), Y).\n$end_para\n";
+    using frontend::Goal;
+    using frontend::GoalKind;
+    using frontend::Object;
+    test_support::TreeBuilder b;
+    const frontend::Logo* term = b.term_logo();
+    const frontend::Logo* ab = b.index({frontend::Spec{frontend::SpecKind::name}});  // {$name}
+    auto name = [&](std::string_view text, std::initializer_list<Object> args) {
+        auto* v = b.arena.make<frontend::Value>();
+        v->kind = frontend::ValueKind::name;
+        v->text = b.arena.copy(text);
+        v->args = b.arena.copy(std::span<const Object>(args.begin(), args.size()));
+        return v;
+    };
+    auto claim = [&](std::string_view verb, std::initializer_list<Object> args) {
+        Goal g = b.goal(GoalKind::claim);
+        g.claim.verb = b.arena.copy(verb);
+        g.claim.args = b.arena.copy(std::span<const Object>(args.begin(), args.size()));
+        return g;
+    };
+    auto a = [&] { return b.object(b.var("A"), term); };
+    const Goal last[] = {
+        // The first argument, a {$term} object against the topic's logo:
+        // the report shows the head's p(X, Y) before X and Y are reached.
+        claim("r", {b.object(b.name("p", {b.name("a"), b.name("b")}), term), b.object(b.var("B"), term)}),
+        // The second cell of f(Y, Z): Y is bound, Z is not reached.
+        claim("n", {b.object(name("g", {a(), b.object(name("f", {a(), b.object(b.name("c"), ab)}), term)}), term),
+                    b.object(b.var("B"), term)}),
+    };
+    for (const Goal& q : last) {
+        frontend::KnowledgeBase kb;
+        std::string log;
+        ASSERT_TRUE(compile(description, true, kb, log)) << log;
+        Goal inner = claim("s", {b.object(b.name("f", {b.name("a"), b.name("b"), b.name("c")}), term),
+                                 b.object(b.name("d"), term)});
+        Goal non_inner = b.goal(GoalKind::non);
+        non_inner.inner = b.arena.make<Goal>(inner);
+        Goal non = b.goal(GoalKind::non);
+        non.inner = b.arena.make<Goal>(non_inner);
+        kb.set_question(b.goals({non, q}));
+        Outcome engine = run_engine(kb);
+        Outcome reference = run_reference(kb);
+        EXPECT_EQ(engine.error, base::error_abandoned) << q.claim.verb;
+        EXPECT_EQ(engine.output, reference.output) << q.claim.verb;
+        EXPECT_NE(engine.output.find("~V"), std::string::npos) << q.claim.verb << "\n" << engine.output;
     }
 }
 

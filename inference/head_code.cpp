@@ -1,0 +1,88 @@
+#include "inference/head_code.hpp"
+
+#include <algorithm>
+
+namespace inference {
+
+namespace {
+
+constexpr int top_offset = int(HeadOp::first) - int(HeadOp::arg_first);
+static_assert(top_offset == 5 && int(HeadOp::flat) - int(HeadOp::arg_flat) == top_offset);
+
+FlatKind flat_kind(const Term& a) {
+    if (a.tag == Tag::slot)
+        return a.code ? flat_first : flat_value;
+    return flat_constant;
+}
+
+// Whether a compound with slots is flat: no argument is itself a compound
+// with slots.
+bool is_flat(const Node* n, std::uint32_t& kinds) {
+    if (n->arity > max_flat_arity)
+        return false;
+    kinds = 0;
+    for (std::uint32_t i = 0; i < n->arity; ++i) {
+        const Term& a = n->args()[i];
+        if (a.compound() && !a.node->ground)
+            return false;
+        kinds |= std::uint32_t(flat_kind(a)) << (2 * i);
+    }
+    return true;
+}
+
+HeadInstr cell(const Term& t, std::uint32_t index, bool top) {
+    HeadInstr in;
+    in.index = index;
+    in.term = t;
+    if (t.tag == Tag::slot)
+        in.op = t.code ? HeadOp::first : HeadOp::value;
+    else if (t.compound() && !t.node->ground)
+        in.op = is_flat(t.node, in.kinds) ? HeadOp::flat : HeadOp::compound;
+    else
+        in.op = HeadOp::constant;
+    if (top)
+        in.op = static_cast<HeadOp>(static_cast<int>(in.op) - top_offset);
+    return in;
+}
+
+}  // namespace
+
+// The template is walked with a stack of the compounds being read, so a deep
+// head term takes no C++ recursion.
+HeadShape compile_head(const Term* head, std::uint32_t nargs, std::vector<HeadInstr>& out) {
+    std::size_t start = out.size();
+    struct Open {
+        const Node* node;
+        std::uint32_t next;
+    };
+    std::vector<Open> open;
+    std::uint32_t depth = 0;
+    for (std::uint32_t k = 0; k < nargs; ++k) {
+        out.push_back(cell(head[k], k, true));
+        if (out.back().op != HeadOp::arg_compound)
+            continue;
+        open.push_back({head[k].node, 0});
+        while (!open.empty()) {
+            depth = std::max(depth, static_cast<std::uint32_t>(open.size()));
+            Open& o = open.back();
+            if (o.next == o.node->arity) {
+                open.pop_back();
+                HeadInstr end;
+                end.op = HeadOp::end;
+                out.push_back(end);
+                continue;
+            }
+            const Term& a = o.node->args()[o.next];
+            out.push_back(cell(a, o.next, false));
+            ++o.next;
+            if (out.back().op == HeadOp::compound)
+                open.push_back({a.node, 0});
+        }
+    }
+    HeadShape shape;
+    shape.depth = depth;
+    for_each_first_slot(out.data() + start, out.data() + out.size(), [&](std::uint64_t) { ++shape.slots; });
+    return shape;
+}
+
+}  // namespace inference
