@@ -146,9 +146,11 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
         }
         return ++level;
     };
-    // A slot met first (cell `child` of instruction `in`) against the call's value.
-    auto first_slot = [&](const Term& c, const Term& pat, std::uint32_t child) {
-        if (fresh && m_logos.compatible(c.logo, pat.logo)) {
+    // A slot met first (cell `child` of instruction `in`) against the call's
+    // value: in a fresh application a plain store, the head's one binding
+    // without an occurs check (the new variable is in no term yet).
+    auto first_slot = [&](const Term& c, const Term& pat, std::uint32_t child, bool check = true) {
+        if (fresh && (!check || m_logos.compatible(c.logo, pat.logo))) {
             bind(base + pat.u, deref(c));
             return true;
         }
@@ -224,12 +226,7 @@ read:
         bool check = true;
         switch (in->op) {
         case HeadOp::arg_first:
-            c = arg(in->index);
-            if (fresh && (!check_top || m_logos.compatible(c.logo, pat.logo))) {
-                bind(base + pat.u, deref(c));
-                continue;
-            }
-            if (!first_slot(c, pat, 0))
+            if (!first_slot(arg(in->index), pat, 0, check_top))
                 return false;
             continue;
         case HeadOp::first:

@@ -218,10 +218,15 @@ private:
             return unify_compound(a, b, check_top_logos);
         if (check_top_logos && !m_logos.compatible(a.logo, b.logo))
             logos_differ(a, b);
-        if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
-            return true;
+        return unify_values(x, y);
+    }
+    // The rows of value unification for two dereferenced values that are not
+    // both compound: the same variable; a variable bound to the other value,
+    // the second side's first; equal constants. Every binding a unification
+    // makes goes through here or through a rule's head code (claims.cpp).
+    bool unify_values(const Term& x, const Term& y) {
         if (y.tag == Tag::var)
-            return bind_checked(y.u, x);
+            return (x.tag == Tag::var && x.u == y.u) || bind_checked(y.u, x);
         if (x.tag == Tag::var)
             return bind_checked(x.u, y);
         return same_constant(x, y);

@@ -171,15 +171,9 @@ bool Engine::unify_compound(Term a, Term b, bool check_top_logos) {
         first = false;
         Term x = deref(x0);
         Term y = deref(y0);
-        if (x.tag == Tag::var && y.tag == Tag::var && x.u == y.u)
-            continue;
         bool ok = true;
-        if (y.tag == Tag::var) {
-            ok = bind_checked(y.u, x);
-        } else if (x.tag == Tag::var) {
-            ok = bind_checked(x.u, y);
-        } else if (!x.compound() || !y.compound()) {
-            ok = same_constant(x, y);
+        if (!x.compound() || !y.compound()) {
+            ok = unify_values(x, y);
         } else if (x.node == y.node && x.node->ground) {
         } else if (x.tag != y.tag || x.node->name != y.node->name || x.node->arity != y.node->arity) {
             ok = false;
