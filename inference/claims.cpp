@@ -455,17 +455,25 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
         return false;
-    const HeadCode& code = rule.code.code || rule.nargs == 0 ? rule.code : runtime_head_code(rule);
-    // In a fresh application the head code writes the head's slots itself.
+    // In a fresh application the head writes the head's slots itself.
     bool fresh = base >= m_watermark;
-    if (fresh)
-        clear_new_slots(base + code.shape.slots, rule.nvars - code.shape.slots);
-    else
-        clear_new_slots(base, rule.nvars);
-    if (m_trace) [[unlikely]]
-        m_call_line = call_line(goal, call_base);
-    if (!unify_rule_head(code, arg_at, base, fresh, !goal.head_logos))
-        return false;
+    if (goal.plain_heads && fresh) {
+        clear_new_slots(base + rule.nargs, rule.nvars - rule.nargs);
+        if (m_trace) [[unlikely]]
+            m_call_line = call_line(goal, call_base);
+        // Distinct variables whose logos agree with the call's: each takes
+        // its argument's value as it stands.
+        bind(base, deref(arg_at(0)));
+        for (std::uint32_t k = 1; k < rule.nargs; ++k)
+            bind(base + k, deref(arg_at(k)));
+    } else {
+        std::uint32_t written = fresh ? rule.code.shape.slots : 0;
+        clear_new_slots(base + written, rule.nvars - written);
+        if (m_trace) [[unlikely]]
+            m_call_line = call_line(goal, call_base);
+        if (!unify_rule_head(rule.code, arg_at, base, fresh, !goal.head_logos))
+            return false;
+    }
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
         m_peak = m_counter;
@@ -480,14 +488,6 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
     return apply_rule_args(rule, [args](std::uint32_t k) { return args[k]; }, goal, call_base, frame, index);
-}
-
-const HeadCode& Engine::runtime_head_code(const CRule& rule) {
-    m_runtime_head.clear();
-    m_runtime_head_code.shape = compile_head(rule.head, rule.nargs, m_runtime_head);
-    m_runtime_head_code.code = m_runtime_head.data();
-    m_runtime_head_code.count = static_cast<std::uint32_t>(m_runtime_head.size());
-    return m_runtime_head_code;
 }
 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {

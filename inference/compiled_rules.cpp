@@ -1,5 +1,7 @@
 #include "inference/compiled_rules.hpp"
 
+#include <algorithm>
+
 namespace inference {
 
 using frontend::Goal;
@@ -397,6 +399,10 @@ void Program::index_rules(LogoTable& logos) {
             if (g.op != Op::claim || !g.topic)
                 continue;
             g.head_logos = head_logos_agree(g, *g.topic, logos);
+            g.plain_heads = g.head_logos && g.nargs > 0 && std::all_of(g.topic->rules.begin(), g.topic->rules.end(),
+                                                        [&](const CRule& r) {
+                                                            return r.nargs != g.nargs || r.code.shape.distinct;
+                                                        });
             if (g.nargs == 0 || !g.topic->index.on())
                 continue;
             const HeadLogos& h = head_logos[g.topic];

@@ -81,6 +81,8 @@ struct CGoal {
                                  // argument's logo is compatible with every first head argument)
     bool head_logos = false;     // claim: every argument's logo is compatible with the logo of
                                  // that argument in every head of the topic's rules
+    bool plain_heads = false;    // claim: head_logos, and every head of that length is made of
+                                 // distinct variables (one or more)
     const frontend::Goal* source = nullptr;
     const VarNames* vars = nullptr;  // the names of the slots the goal uses
 };
@@ -88,7 +90,7 @@ struct CGoal {
 struct CRule {
     std::uint32_t nargs = 0;
     const Term* head = nullptr;
-    HeadCode code;  // the head as instructions (none yet for the claims of data files)
+    HeadCode code;  // the head as instructions
     std::uint32_t nvars = 0;
     CList body;
     const frontend::Rule* source = nullptr;

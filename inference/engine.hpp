@@ -314,8 +314,6 @@ private:
     template <typename ArgAt>
     bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                          Frame* frame, std::uint32_t index);
-    // The head code of a rule compiled without one (a data file's claim).
-    [[gnu::noinline]] const HeadCode& runtime_head_code(const CRule& rule);
     [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
@@ -418,8 +416,6 @@ private:
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
-    std::vector<HeadInstr> m_runtime_head;       // runtime_head_code's instructions
-    HeadCode m_runtime_head_code;
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
     std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held
 

@@ -71,6 +71,7 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
     r.compiled.vars = &r.vars;
     r.compiled.nargs = static_cast<std::uint32_t>(read->claim.args.size());
     r.compiled.head = m_runtime_compiler.compile_objects(read->claim.args, r.vars);
+    r.compiled.code = m_runtime_compiler.compile_head_code(r.compiled.head, r.compiled.nargs);
     r.vars.head_count = static_cast<std::uint32_t>(r.vars.names.size());
     r.compiled.nvars = r.vars.head_count;
 

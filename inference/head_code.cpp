@@ -82,6 +82,9 @@ HeadShape compile_head(const Term* head, std::uint32_t nargs, std::vector<HeadIn
     HeadShape shape;
     shape.depth = depth;
     for_each_first_slot(out.data() + start, out.data() + out.size(), [&](std::uint64_t) { ++shape.slots; });
+    shape.distinct = std::all_of(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), [&](const HeadInstr& in) {
+        return in.op == HeadOp::arg_first && in.term.u == in.index;
+    });
     return shape;
 }
 

@@ -52,6 +52,7 @@ struct HeadInstr {
 struct HeadShape {
     std::uint32_t depth = 0;  // the deepest nesting of compounds with slots
     std::uint32_t slots = 0;  // the slots the head writes: 0 .. slots - 1, each at its first cell
+    bool distinct = false;    // the arguments are distinct variables: argument k is slot k
 };
 
 struct HeadCode {
