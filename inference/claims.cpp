@@ -457,22 +457,18 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         return false;
     // In a fresh application the head writes the head's slots itself.
     bool fresh = base >= m_watermark;
+    std::uint32_t written = fresh ? rule.code.shape.slots : 0;
+    clear_new_slots(base + written, rule.nvars - written);
+    if (m_trace) [[unlikely]]
+        m_call_line = call_line(goal, call_base);
     if (goal.plain_heads && fresh) {
-        clear_new_slots(base + rule.nargs, rule.nvars - rule.nargs);
-        if (m_trace) [[unlikely]]
-            m_call_line = call_line(goal, call_base);
         // Distinct variables whose logos agree with the call's: each takes
         // its argument's value as it stands.
         bind(base, deref(arg_at(0)));
         for (std::uint32_t k = 1; k < rule.nargs; ++k)
             bind(base + k, deref(arg_at(k)));
-    } else {
-        std::uint32_t written = fresh ? rule.code.shape.slots : 0;
-        clear_new_slots(base + written, rule.nvars - written);
-        if (m_trace) [[unlikely]]
-            m_call_line = call_line(goal, call_base);
-        if (!unify_rule_head(rule.code, arg_at, base, fresh, !goal.head_logos))
-            return false;
+    } else if (!unify_rule_head(rule.code, arg_at, base, fresh, !goal.head_logos)) {
+        return false;
     }
     m_counter = base + rule.nvars;
     if (m_counter > m_peak)
