@@ -156,37 +156,67 @@ bool Engine::same_constant(const Term& x, const Term& y) const {
 }
 
 // Pairs whose both sides are compound after dereferencing (unify() in the
-// header takes the others).
+// header takes the others). The pairs are met depth first and left to right,
+// each with its logo check; the arguments of a compound pair are worked on
+// in place up to the first that is itself a compound pair, and only the ones
+// after it wait on the stack.
 bool Engine::unify_compound(Term a, Term b, bool check_top_logos) {
     std::size_t bottom = m_pairs.size();
-    m_pairs.emplace_back(a, b);
-    bool first = true;
-    while (m_pairs.size() > bottom) {
-        auto [x0, y0] = m_pairs.back();
-        m_pairs.pop_back();
-        if ((check_top_logos || !first) && !m_logos.compatible(x0.logo, y0.logo)) {
+    Term x0 = a;
+    Term y0 = b;
+    bool check = check_top_logos;
+    auto fail = [&] {
+        m_pairs.resize(bottom);
+        return false;
+    };
+    for (;;) {
+        if (check && !m_logos.compatible(x0.logo, y0.logo)) {
             m_pairs.resize(bottom);
             logos_differ(x0, y0);
         }
-        first = false;
         Term x = deref(x0);
         Term y = deref(y0);
-        bool ok = true;
+        bool in_hand = false;
         if (!x.compound() || !y.compound()) {
-            ok = unify_values(x, y);
+            if (!unify_values(x, y))
+                return fail();
         } else if (x.node == y.node && x.node->ground) {
         } else if (x.tag != y.tag || x.node->name != y.node->name || x.node->arity != y.node->arity) {
-            ok = false;
+            return fail();
         } else {
-            for (std::uint32_t i = x.node->arity; i-- > 0;)
-                m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
+            const Term* xa = x.node->args();
+            const Term* ya = y.node->args();
+            const std::uint32_t n = x.node->arity;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                if (!m_logos.compatible(xa[i].logo, ya[i].logo)) {
+                    m_pairs.resize(bottom);
+                    logos_differ(xa[i], ya[i]);
+                }
+                Term cx = deref(xa[i]);
+                Term cy = deref(ya[i]);
+                if (cx.compound() && cy.compound()) {
+                    for (std::uint32_t j = n; j-- > i + 1;)
+                        m_pairs.emplace_back(xa[j], ya[j]);
+                    x0 = xa[i];
+                    y0 = ya[i];
+                    in_hand = true;
+                    break;
+                }
+                if (!unify_values(cx, cy))
+                    return fail();
+            }
         }
-        if (!ok) {
-            m_pairs.resize(bottom);
-            return false;
+        if (in_hand) {
+            check = false;  // checked above
+            continue;
         }
+        if (m_pairs.size() == bottom)
+            return true;
+        x0 = m_pairs.back().first;
+        y0 = m_pairs.back().second;
+        m_pairs.pop_back();
+        check = true;
     }
-    return true;
 }
 
 bool Engine::strictly_equal(Term a, Term b) {
