@@ -1,7 +1,5 @@
 #include "inference/compiled_rules.hpp"
 
-#include <algorithm>
-
 namespace inference {
 
 using frontend::Goal;
@@ -133,20 +131,6 @@ const Term* Compiler::compile_objects(frontend::ObjectList objects, VarNames& va
     for (std::size_t i = 0; i < objects.size(); ++i)
         new (&out[i]) Term(compile_object(objects[i], vars));
     return out;
-}
-
-HeadCode Compiler::compile_head_code(const Term* head, std::uint32_t nargs) {
-    std::vector<HeadInstr> code;
-    HeadCode c;
-    c.shape = compile_head(head, nargs, code);
-    c.count = static_cast<std::uint32_t>(code.size());
-    if (code.empty())
-        return c;
-    auto* out = static_cast<HeadInstr*>(m_heap.allocate(sizeof(HeadInstr) * code.size()));
-    for (std::size_t i = 0; i < code.size(); ++i)
-        new (&out[i]) HeadInstr(code[i]);
-    c.code = out;
-    return c;
 }
 
 CList Compiler::store(std::vector<CGoal>&& goals) {
@@ -343,27 +327,6 @@ Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable
     index_rules(logos);
 }
 
-namespace {
-
-// Whether the top-level logo checks of head unification hold for every rule
-// a call can apply: its arguments' logos are those of the call's templates.
-// Rules of another length are never unified. The claims of data files are
-// not known before the call.
-bool head_logos_agree(const CGoal& g, const CTopic& topic, const LogoTable& logos) {
-    if (topic.entry->paragraph.kind != frontend::ParagraphKind::content)
-        return false;
-    for (const CRule& rule : topic.rules) {
-        if (rule.nargs != g.nargs)
-            continue;
-        for (std::uint32_t k = 0; k < g.nargs; ++k)
-            if (!logos.compatible(g.args[k].logo, rule.head[k].logo))
-                return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 // Builds each topic's index and settles, per call, whether it may be used.
 // Where the logo of a call's first argument is not compatible with a rule's
 // first head argument, that rule must be tried whatever the values are (its
@@ -398,11 +361,7 @@ void Program::index_rules(LogoTable& logos) {
         for (CGoal& g : list) {
             if (g.op != Op::claim || !g.topic)
                 continue;
-            g.head_logos = head_logos_agree(g, *g.topic, logos);
-            g.plain_heads = g.head_logos && g.nargs > 0 && std::all_of(g.topic->rules.begin(), g.topic->rules.end(),
-                                                        [&](const CRule& r) {
-                                                            return r.nargs != g.nargs || r.code.shape.distinct;
-                                                        });
+            set_head_facts(g, logos);
             if (g.nargs == 0 || !g.topic->index.on())
                 continue;
             const HeadLogos& h = head_logos[g.topic];

@@ -165,6 +165,10 @@ private:
     bool m_uses_get = false;
 };
 
+// Sets a claim's head_logos and plain_heads from the rules of its topic
+// (head_code.cpp).
+void set_head_facts(CGoal& claim, const LogoTable& logos);
+
 // Marks the nodes below `root` that hold no slot and no variable as ground.
 void mark_ground(Term root);
 

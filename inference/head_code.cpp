@@ -1,6 +1,12 @@
+// Compiling rule heads into head code, and what the calls of a topic may
+// take for granted about its heads. The code runs in Engine::unify_rule_head
+// (claims.cpp).
+
 #include "inference/head_code.hpp"
 
 #include <algorithm>
+
+#include "inference/compiled_rules.hpp"
 
 namespace inference {
 
@@ -86,6 +92,39 @@ HeadShape compile_head(const Term* head, std::uint32_t nargs, std::vector<HeadIn
         return in.op == HeadOp::arg_first && in.term.u == in.index;
     });
     return shape;
+}
+
+// The code goes to the compiler's heap, beside the head's templates.
+HeadCode Compiler::compile_head_code(const Term* head, std::uint32_t nargs) {
+    std::vector<HeadInstr> code;
+    HeadCode c;
+    c.shape = compile_head(head, nargs, code);
+    c.count = static_cast<std::uint32_t>(code.size());
+    if (code.empty())
+        return c;
+    auto* out = static_cast<HeadInstr*>(m_heap.allocate(sizeof(HeadInstr) * code.size()));
+    for (std::size_t i = 0; i < code.size(); ++i)
+        new (&out[i]) HeadInstr(code[i]);
+    c.code = out;
+    return c;
+}
+
+// The top-level logo checks of head unification hold for every rule a call
+// can apply when its arguments' logos, those of the call's templates, are
+// compatible with the heads'. Rules of another length are never unified. The
+// claims of data files are not known before the call.
+void set_head_facts(CGoal& g, const LogoTable& logos) {
+    const CTopic& topic = *g.topic;
+    g.head_logos = topic.entry->paragraph.kind == frontend::ParagraphKind::content;
+    for (const CRule& rule : topic.rules) {
+        if (rule.nargs != g.nargs)
+            continue;
+        for (std::uint32_t k = 0; k < g.nargs && g.head_logos; ++k)
+            g.head_logos = logos.compatible(g.args[k].logo, rule.head[k].logo);
+    }
+    g.plain_heads = g.head_logos && g.nargs > 0 &&
+                    std::all_of(topic.rules.begin(), topic.rules.end(),
+                                [&](const CRule& r) { return r.nargs != g.nargs || r.code.shape.distinct; });
 }
 
 }  // namespace inference
