@@ -173,7 +173,12 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             return true;
         }
         if (kind == flat_first && fresh) {
-            m_slots[base + a.u].tag = Tag::unbound;
+            // Without `get`, the slot may hold the value of an application
+            // undone since. With `get`, nothing is stale, but a `get` may have
+            // bound this number through the renaming table of a head that
+            // failed: the new variable then reads as bound, as its name does.
+            if (!m_uses_get)
+                m_slots[base + a.u].tag = Tag::unbound;
             dest = Term::make_var(base + a.u, a.logo);
             vars = true;
             return true;
