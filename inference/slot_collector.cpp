@@ -44,7 +44,6 @@ void Engine::collect_slots() {
     }
     ++m_epoch;
     const std::uint32_t epoch = m_epoch;
-    std::size_t pages = static_cast<std::size_t>((top + SlotTable::page_slots - 1) / SlotTable::page_slots);
     LiveSet& live_set = m_live;
     live_set.clear();
     std::vector<std::uint64_t>& vars = m_mark_vars;
@@ -154,25 +153,13 @@ void Engine::collect_slots() {
         m_compact_at = in_use + std::max(std::size_t(16) << 20, step);
     }
 
-    if (m_limits.clear_each_slot) {
-        for (std::uint64_t v = 0; v < top; ++v)
-            if (!live_set.contains(v))
-                m_slots[v] = Term{};
-        live_set.clear();
-        m_next_collect = m_collect_at = m_counter + m_limits.collection_step;
-        m_slot_bytes = static_cast<std::size_t>(top) * sizeof(Term);
-        m_slot_counter = m_counter;
-        return;
-    }
-    // Runs of pages without a live variable go back, read in number order.
-    std::uint64_t live = 0;
-    std::size_t run_start = 0;
-    live_set.for_each_live_page([&](std::size_t p) {
-        m_slots.release_pages(run_start, p);
-        run_start = p + 1;
-        ++live;
-    });
-    m_slots.release_pages(run_start, pages);
+    // Trail entries of unreachable variables would clear slots that may be
+    // unmapped by then: they clear the scratch slot instead.
+    for (std::vector<std::uint64_t>* trail : {&m_trail, &m_flag_trail})
+        for (std::uint64_t& v : *trail)
+            if (v < top && !live_set.contains(v))
+                v = m_slots.scratch();
+    std::uint64_t live = release_slots(top);
     live_set.clear();
     // The next collection when as many new variables again have been made as
     // are alive now (and the terms walked count too), never sooner than a
@@ -182,6 +169,60 @@ void Engine::collect_slots() {
         m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
     m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
     m_slot_counter = m_counter;
+}
+
+// Gives back the pages below `top` that hold no marked variable, in number
+// order; returns how many pages are kept. Runs of pages go back with their
+// addresses, except short ones (each unmapped run costs the process one
+// mapping of the system's) and those an open make reads when it ends (from
+// its counter on). Tests clear every unmarked slot of the kept pages and
+// unmap every run, so that a slot read after it was taken for unreachable
+// shows.
+std::uint64_t Engine::release_slots(std::uint64_t top) {
+    const bool each = m_limits.clear_each_slot;
+    const std::size_t top_page = static_cast<std::size_t>(top / SlotTable::page_slots);
+    std::uint64_t keep_from = top;
+    for (const ChoicePoint& cp : m_choices)
+        if (cp.kind == ChoiceKind::make)
+            keep_from = std::min(keep_from, cp.counter);
+    const std::size_t keep_page = static_cast<std::size_t>(keep_from / SlotTable::page_slots);
+    const std::size_t min_run = each ? 1 : 16;
+    auto release = [&](std::size_t first, std::size_t last) {
+        last = std::min(last, top_page);
+        if (first >= last)
+            return;
+        std::size_t split = std::clamp(keep_page, first, last);
+        m_slots.release_pages(first, split, split - first >= min_run);
+        m_slots.release_pages(split, last, false);
+    };
+    std::uint64_t live = 0;
+    std::size_t run_start = 0;
+    m_live.for_each_live_page([&](std::size_t p) {
+        release(run_start, p);
+        run_start = p + 1;
+        ++live;
+        if (each)
+            for (std::uint64_t v = std::uint64_t(p) * SlotTable::page_slots,
+                               end = std::min(top, v + SlotTable::page_slots);
+                 v < end; ++v)
+                if (!m_live.contains(v))
+                    m_slots[v] = Term{};
+    });
+    release(run_start, top_page);
+    return live;
+}
+
+void Engine::map_slots(std::uint64_t count) {
+    // Before the search starts, the question's variables from 0 on.
+    std::uint64_t from = m_started ? m_counter : 0;
+    switch (m_slots.map(from, count)) {
+    case SlotTable::MapResult::mapped:
+        return;
+    case SlotTable::MapResult::numbers_exhausted:
+        base::raise(base::error_stack_overflow);
+    case SlotTable::MapResult::no_memory:
+        base::raise(base::error_out_of_memory);
+    }
 }
 
 std::size_t Engine::memory_in_use() const {
