@@ -116,12 +116,16 @@ SlotTable::MapResult SlotTable::map(std::uint64_t from, std::uint64_t to) {
         return MapResult::mapped;
     std::size_t first = static_cast<std::size_t>(from / page_slots);
     std::size_t last = static_cast<std::size_t>((to + page_slots - 1) / page_slots);
-    // The unmapped runs it crosses are mapped again, split where they stick out.
+    // The unmapped runs it crosses are mapped again, split where they stick
+    // out; a large page at a time, as the counter moves up through them
+    // (mapping page by page would make a mapping of the system's each).
+    std::size_t map_first = first / grow_pages * grow_pages;
+    std::size_t map_last = (last + grow_pages - 1) / grow_pages * grow_pages;
     auto it = std::lower_bound(m_holes.begin(), m_holes.end(), first,
                                [](const std::pair<std::size_t, std::size_t>& h, std::size_t p) { return h.second <= p; });
     while (it != m_holes.end() && it->first < last) {
-        std::size_t a = std::max(it->first, first);
-        std::size_t b = std::min(it->second, last);
+        std::size_t a = std::max(it->first, map_first);
+        std::size_t b = std::min(it->second, map_last);
         if (!map_pages(a, b))
             return MapResult::no_memory;
         std::pair<std::size_t, std::size_t> hole = *it;

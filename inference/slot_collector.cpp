@@ -215,6 +215,15 @@ std::uint64_t Engine::release_slots(std::uint64_t top) {
 void Engine::map_slots(std::uint64_t count) {
     // Before the search starts, the question's variables from 0 on.
     std::uint64_t from = m_started ? m_counter : 0;
+    // Back below the last collection (backtracking, the end of a make): the
+    // numbers from here on are given out again, and what the collection gave
+    // back is taken again, so the next one comes as many numbers on from here.
+    if (m_started && m_counter < m_slot_counter) {
+        std::uint64_t step = m_collect_at - std::min(m_collect_at, m_slot_counter);
+        m_collect_at = std::min(m_collect_at, m_counter + std::max(step, m_limits.collection_step));
+        m_next_collect = std::min(m_next_collect, m_collect_at);
+        m_slot_counter = m_counter;
+    }
     switch (m_slots.map(from, count)) {
     case SlotTable::MapResult::mapped:
         return;
