@@ -10,7 +10,11 @@
 // added (when the program has a `get`); the terms in the make store; and, transitively, every variable inside
 // the value of a live bound variable. Variable numbers are never given out
 // again below the counter of the oldest alternative, and above it a released
-// slot reads as unbound, which is what backtracking would make of it. Slots
+// slot reads as unbound, which is what backtracking would make of it (an
+// unmapped one is mapped again before its number is given out; see
+// SlotTable). No slot of an unmapped page is read: trail entries of
+// unreachable variables are sent to the scratch slot, and the numbers a make
+// reads when it ends stay mapped while it is open. Slots
 // at or above the counter are never read here: they may keep stale bindings
 // of variables made after a choice point the engine went back to, cleared
 // when their numbers are given out again. Only after a `make` can a live
@@ -166,7 +170,9 @@ void Engine::collect_slots() {
     // fixed step.
     std::uint64_t live_slots = live * SlotTable::page_slots;
     m_next_collect = m_collect_at =
-        m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
+        m_counter + (m_limits.clear_each_slot
+                         ? m_limits.collection_step
+                         : std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited));
     m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
     m_slot_counter = m_counter;
 }
@@ -213,8 +219,10 @@ std::uint64_t Engine::release_slots(std::uint64_t top) {
 }
 
 void Engine::map_slots(std::uint64_t count) {
-    // Before the search starts, the question's variables from 0 on.
-    std::uint64_t from = m_started ? m_counter : 0;
+    // At the start of a search, the question's variables from 0 on.
+    std::uint64_t from = m_counter;
+    if (!m_started || (m_program && m_counter <= m_program->question_vars().names.size()))
+        from = 0;
     // Back below the last collection (backtracking, the end of a make): the
     // numbers from here on are given out again, and what the collection gave
     // back is taken again, so the next one comes as many numbers on from here.
