@@ -12,14 +12,21 @@ static_assert(sizeof(Term) * SlotTable::page_slots == 4096);
 
 namespace {
 
-// The spans of addresses the sparse tables use: far above where the system
-// puts the program, its heap and (under the address sanitizer) its shadow,
-// and far below where it places mappings of its own choosing. Each holds
-// 2^40 numbers; a process with more tables alive at once than there are
-// spans gives the others the fallback reservation.
-constexpr std::uintptr_t span_start = std::uintptr_t(0x2000) << 32;
-constexpr std::size_t span_bytes = std::size_t(1) << 44;
-constexpr int span_count = 3;
+// The spans of addresses the sparse tables use: above where the address
+// sanitizer keeps its shadow (up to 16 TiB), below where the system puts the
+// program and its heap (about 85 TiB) and far below where it places the
+// mappings of its own choosing (from the top down). The first table of a
+// process holds 2^41 numbers, up to four more 2^39 each; a process with more
+// tables alive at once gives the others the fallback reservation.
+struct Span {
+    std::uintptr_t start;
+    std::size_t bytes;
+};
+constexpr std::uintptr_t tib = std::uintptr_t(1) << 40;
+constexpr Span spans[] = {
+    {17 * tib, 32 * tib}, {49 * tib, 8 * tib}, {57 * tib, 8 * tib}, {65 * tib, 8 * tib}, {73 * tib, 8 * tib},
+};
+constexpr int span_count = sizeof(spans) / sizeof(spans[0]);
 // Mapped at a time as the counter moves on: one large page of the system.
 constexpr std::size_t grow_pages = (std::size_t(2) << 20) / 4096;
 
@@ -41,8 +48,6 @@ void give_span(int i) {
     span_taken[i] = false;
 }
 
-char* span_base(int i) { return reinterpret_cast<char*>(span_start + static_cast<std::uintptr_t>(i) * span_bytes); }
-
 bool map_fixed(char* at, std::size_t bytes) {
     void* p = mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE,
                    -1, 0);
@@ -59,8 +64,8 @@ bool map_fixed(char* at, std::size_t bytes) {
 SlotTable::SlotTable(std::size_t capacity) {
     m_span = take_span();
     if (m_span >= 0) {
-        char* base = span_base(m_span);
-        m_limit = span_bytes / sizeof(Term) - page_slots;
+        char* base = reinterpret_cast<char*>(spans[m_span].start);
+        m_limit = spans[m_span].bytes / sizeof(Term) - page_slots;
         if (map_fixed(base + m_limit * sizeof(Term), 4096)) {
             m_data = reinterpret_cast<Term*>(base);
             m_sparse = true;

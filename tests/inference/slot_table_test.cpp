@@ -21,7 +21,7 @@ TEST(SlotTable, NumbersFarBeyondAReservationAreMappedWhereTheyAre) {
     SlotTable t(std::size_t(1) << 20);
     if (!t.sparse())
         GTEST_SKIP() << "no span free for a sparse table";
-    EXPECT_GT(t.limit(), std::uint64_t(1) << 39);
+    EXPECT_GT(t.limit(), std::uint64_t(1) << 38);
     for (std::uint64_t n : {std::uint64_t(0), std::uint64_t(1) << 32, std::uint64_t(1) << 38}) {
         ASSERT_EQ(t.map(n, n + 10), SlotTable::MapResult::mapped);
         EXPECT_EQ(t[n + 9].tag, Tag::unbound);
