@@ -1,6 +1,7 @@
 // The binding table's pages: numbers far beyond what a reservation could
 // hold, pages unmapped and mapped again, the window the counter moves in,
-// and the collector's marks read back in order however far apart.
+// the collector's marks read back in order however far apart, and a slot of
+// an unmapped page that backtracking would clear.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "inference/bindings.hpp"
+#include "prover_outcomes.hpp"
 
 namespace {
 
@@ -83,6 +85,47 @@ TEST(LiveSet, MarksFarApartComeBackInOrder) {
     EXPECT_FALSE(s.page_live(1));
     s.clear();
     EXPECT_FALSE(s.contains(3));
+}
+
+// @mk binds its own V under the choice point of @two, which the condition
+// then cuts: V's binding stays on the trail of @pick's choice point while
+// nothing can reach V. The count after it makes the collector give V's page
+// back (unmap it); backtracking into @pick(2) then clears V's trail entry,
+// which must not touch that page.
+TEST(SlotCollector, TrailEntriesOfUnreachableVariablesOutliveTheirPages) {
+    const std::string description = R"($topic @up({$number}, {$number})
+$topic @pick({$number})
+$topic @two({$number})
+$topic @mk({$number})
+$para @up
+$rule @up(N, Max) $if
+    { $lt(N, Max) -> $add(N, 1, M), @up(M, Max) ; $put({$number}: N), $nl }.
+$end_para
+$para @pick
+$rule @pick(1).
+$rule @pick(2).
+$end_para
+$para @two
+$rule @two(1).
+$rule @two(2).
+$end_para
+$para @mk
+$rule @mk(N) $if { @two(V), $add(N, V, #) -> $yes ; $yes }.
+$end_para
+)";
+    frontend::KnowledgeBase kb;
+    std::string log;
+    ASSERT_TRUE(test_support::compile(description, true, kb, log)) << log;
+    ASSERT_TRUE(test_support::compile("@pick(K), @up(0, 3000), @mk(0), @up(0, 100000).\n", false, kb, log)) << log;
+    inference::EngineLimits each;
+    each.collection_step = 1000;
+    each.clear_each_slot = true;
+    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, each}) {
+        test_support::Outcome out = test_support::run_engine(kb, 5, limits);
+        EXPECT_EQ(out.error, -1);
+        EXPECT_EQ(out.answers, (std::vector<std::string>{"K->1", "K->2"}));
+        EXPECT_EQ(out.output, "3000\n100000\n3000\n100000\n");
+    }
 }
 
 }  // namespace
