@@ -128,4 +128,32 @@ $end_para
     }
 }
 
+// The collections inside a make find the numbers of its proofs unreachable;
+// the make reads them when it ends, so their pages must stay readable.
+TEST(SlotCollector, AMakeEndsAfterLongProofsInside) {
+    const std::string description = R"($topic @up({$number}, {$number})
+$topic @gen({$number})
+$para @up
+$rule @up(N, Max) $if
+    { $lt(N, Max) -> $add(N, 1, M), @up(M, Max) ; {$number}: N = Max }.
+$end_para
+$para @gen
+$rule @gen(X) $if @up(0, 100000), {$number}: X = 1.
+$rule @gen(X) $if @up(0, 100000), {$number}: X = 2.
+$end_para
+)";
+    frontend::KnowledgeBase kb;
+    std::string log;
+    ASSERT_TRUE(test_support::compile(description, true, kb, log)) << log;
+    ASSERT_TRUE(test_support::compile("$make({$number}: X, @gen(X), L).\n", false, kb, log)) << log;
+    inference::EngineLimits each;
+    each.collection_step = 1000;
+    each.clear_each_slot = true;
+    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, each}) {
+        test_support::Outcome out = test_support::run_engine(kb, 5, limits);
+        EXPECT_EQ(out.error, -1);
+        EXPECT_EQ(out.answers, (std::vector<std::string>{"X->~V0, L->[1,2]"}));
+    }
+}
+
 }  // namespace
