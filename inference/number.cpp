@@ -13,21 +13,23 @@ namespace inference {
 
 namespace {
 
-using Limb = std::uint32_t;
+using Limb = std::uint64_t;
 using Limbs = LimbVector;
-constexpr std::uint64_t base = 1000000000;  // 10^9 per limb
-constexpr int limb_digits = 9;
+__extension__ typedef unsigned __int128 Wide;
+constexpr Limb base = 1000000000000000000ULL;  // 10^18 per limb
+constexpr int limb_digits = 18;
+static_assert(base == Num::small_limit, "a small value is exactly one limb");
 // About 2.4 billion digits (1 GiB of limbs): beyond this a result counts as
 // exhausted memory before anything is allocated.
-constexpr std::size_t max_limbs = std::size_t(1) << 28;
+constexpr std::size_t max_limbs = std::size_t(1) << 27;
 
 void reserve_limbs(std::size_t count) {
     if (count > max_limbs)
         base::raise(base::error_out_of_memory);
 }
 
-// A read-only view of a magnitude as limbs; size 0 is zero. Small values are
-// spread into a two-limb buffer owned by the caller.
+// A read-only view of a magnitude as limbs; size 0 is zero. A small value is
+// one limb, held in a buffer owned by the caller.
 struct Mag {
     const Limb* data = nullptr;
     std::size_t size = 0;
@@ -57,6 +59,62 @@ auto guard_memory(F&& f) -> decltype(f()) {
     }
 }
 
+// ---- splitting products into limbs ------------------------------------------
+
+// m * a = q * base + r for a fixed limb m and any limb a, without dividing:
+// q is estimated from the 64-bit reciprocal f = floor(m * 2^64 / base), which
+// falls short by at most one, so r comes out below 2 * base (exact in 64 bits)
+// and one comparison corrects both.
+class LimbScale {
+public:
+    explicit LimbScale(Limb m) : m_m(m), m_f(Limb((Wide(m) << 64) / base)) {}
+    Limb split(Limb a, Limb& r) const {
+        Limb q = Limb((Wide(a) * m_f) >> 64);
+        Limb rest = m_m * a - q * base;
+        Limb over = rest >= base;
+        r = rest - over * base;
+        return q + over;
+    }
+
+private:
+    Limb m_m;
+    Limb m_f;
+};
+
+// (hi * 2^64 + lo) / base for hi < base, with the remainder: the two-by-one
+// division with a precomputed reciprocal of the divisor shifted to have its
+// top bit set (base * 16 lies between 2^63 and 2^64).
+constexpr int norm_shift = 4;
+constexpr Limb norm_base = base << norm_shift;
+constexpr Limb norm_inverse = Limb(~Wide(0) / norm_base);  // floor((2^128 - 1) / d) - 2^64
+
+Limb divide_wide(Limb hi, Limb lo, Limb& r) {
+    const Limb n1 = (hi << norm_shift) | (lo >> (64 - norm_shift));
+    const Limb n0 = lo << norm_shift;
+    Wide q = Wide(norm_inverse) * n1 + ((Wide(n1 + 1) << 64) | n0);
+    Limb q1 = Limb(q >> 64);
+    const Limb q0 = Limb(q);
+    Limb rest = n0 - q1 * norm_base;
+    if (rest > q0) {
+        --q1;
+        rest += norm_base;
+    }
+    if (rest >= norm_base) {
+        ++q1;
+        rest -= norm_base;
+    }
+    r = rest >> norm_shift;
+    return q1;
+}
+
+// A sum of limb products into its low limb and what it carries upward.
+Wide carry_out(Wide t, Limb& low) {
+    const Limb hi = Limb(t >> 64);
+    const Limb top = hi / base;
+    const Limb q = divide_wide(hi - top * base, Limb(t), low);
+    return (Wide(top) << 64) | q;
+}
+
 // ---- magnitude arithmetic on limbs ------------------------------------------
 
 int compare_mag(Mag a, Mag b) {
@@ -68,37 +126,69 @@ int compare_mag(Mag a, Mag b) {
     return 0;
 }
 
+// out = a + b for a.size >= b.size, a.size + 1 limbs (the top may be 0).
+// out may be a.data.
+void add_limbs(Mag a, Mag b, Limb* out) {
+    Limb carry = 0;
+    for (std::size_t i = 0; i < b.size; ++i) {
+        Limb s = a.data[i] + b.data[i] + carry;  // below 2 * 10^18 + 1
+        carry = s >= base;
+        out[i] = s - carry * base;
+    }
+    std::size_t i = b.size;
+    for (; carry && i < a.size; ++i) {
+        Limb s = a.data[i] + 1;
+        carry = s == base;
+        out[i] = carry ? 0 : s;
+    }
+    if (out != a.data)
+        std::copy(a.data + i, a.data + a.size, out + i);
+    out[a.size] = carry;
+}
+
 Limbs add_mag(Mag a, Mag b) {
     if (a.size < b.size)
         std::swap(a, b);
     reserve_limbs(a.size + 1);
     Limbs r(a.size + 1);
-    Limb* out = r.data();
-    std::uint32_t carry = 0;
-    for (std::size_t i = 0; i < b.size; ++i) {
-        std::uint32_t s = a.data[i] + b.data[i] + carry;  // below 2 * 10^9 + 1
-        carry = s >= base;
-        out[i] = carry ? s - Limb(base) : s;
-    }
-    for (std::size_t i = b.size; i < a.size; ++i) {
-        std::uint32_t s = a.data[i] + carry;
-        carry = s >= base;
-        out[i] = carry ? s - Limb(base) : s;
-    }
-    out[a.size] = carry;
+    add_limbs(a, b, r.data());
     return r;
 }
 
 // a - b for a >= b.
 Limbs sub_mag(Mag a, Mag b) {
     Limbs r(a.size);
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < a.size; ++i) {
-        std::int64_t d = std::int64_t(a.data[i]) - (i < b.size ? b.data[i] : 0) - borrow;
-        borrow = d < 0;
-        r[i] = Limb(borrow ? d + std::int64_t(base) : d);
+    Limb borrow = 0;
+    for (std::size_t i = 0; i < b.size; ++i) {
+        Limb d = a.data[i] - b.data[i] - borrow;  // wraps when a borrow is due
+        borrow = d >= base;
+        r[i] = d + borrow * base;
     }
+    std::size_t i = b.size;
+    for (; borrow && i < a.size; ++i) {
+        borrow = a.data[i] == 0;
+        r[i] = borrow ? base - 1 : a.data[i] - 1;
+    }
+    std::copy(a.data + i, a.data + a.size, r.data() + i);
     return r;
+}
+
+// out = a * m for one limb m, a.size limbs; returns the top limb (below m).
+// The products are split independently of each other, so only the small
+// carry of the final sums runs from limb to limb. out may be a.data.
+Limb mul_limb(Mag a, Limb m, Limb* out) {
+    const LimbScale scale(m);
+    Limb high = 0;  // the upper part of the previous product
+    Limb carry = 0;
+    for (std::size_t j = 0; j < a.size; ++j) {
+        Limb low;
+        Limb q = scale.split(a.data[j], low);
+        Limb s = low + high + carry;  // below 2 * 10^18 + 1
+        carry = s >= base;
+        out[j] = s - carry * base;
+        high = q;
+    }
+    return high + carry;
 }
 
 void poll(const std::atomic<bool>* user_break) {
@@ -106,22 +196,22 @@ void poll(const std::atomic<bool>* user_break) {
         base::raise(base::error_user_break);
 }
 
-// Brings 64-bit column sums back to limbs from index `from` on, carrying
-// upward. Column sums stay below 1.7 * 10^19 (see mul_mag), so the carry
+// Brings 128-bit column sums back to limbs from index `from` on, carrying
+// upward. Column sums stay below 2.6 * 10^38 (see mul_mag), so the carry
 // added to one never overflows.
-void carry_columns(std::vector<std::uint64_t>& columns, std::size_t from) {
-    std::uint64_t carry = 0;
+void carry_columns(std::vector<Wide>& columns, std::size_t from) {
+    Wide carry = 0;
     for (std::size_t k = from; k < columns.size(); ++k) {
-        std::uint64_t t = columns[k] + carry;
-        columns[k] = t % base;
-        carry = t / base;
+        Limb low;
+        carry = carry_out(columns[k] + carry, low);
+        columns[k] = low;
     }
 }
 
-// Schoolbook product on 64-bit columns. A row adds one limb product (below
-// 10^18) to each column without carrying, so the inner loop is a plain
+// Schoolbook product on 128-bit columns. A row adds one limb product (below
+// 10^36) to each column without carrying, so the inner loop is a plain
 // multiply-add; the carries are settled after every rows_per_carry rows,
-// while a column holds at most 10^9 + 16 * 10^18.
+// while a column holds at most 10^18 + 256 * 10^36 (below 2^128).
 Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
     if (a.size == 0 || b.size == 0)
         return {};
@@ -129,59 +219,65 @@ Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
         std::swap(a, b);
     reserve_limbs(a.size + b.size);
     if (b.size == 1) {
-        // One limb: a single pass with the carry, straight into the result.
-        const std::uint64_t m = b.data[0];
+        // One limb: a single pass straight into the result.
         Limbs r(a.size + 1);
-        Limb* out = r.data();
-        const Limb* in = a.data;
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < a.size; ++j) {
-            std::uint64_t t = m * in[j] + carry;
-            carry = t / base;
-            out[j] = Limb(t - carry * base);
-        }
-        out[a.size] = Limb(carry);
+        r[a.size] = mul_limb(a, b.data[0], r.data());
         return r;
     }
-    constexpr std::size_t rows_per_carry = 16;
-    std::vector<std::uint64_t> columns(a.size + b.size, 0);
+    constexpr std::size_t rows_per_carry = 256;
+    std::vector<Wide> columns(a.size + b.size, 0);
     for (std::size_t i = 0; i < b.size; ++i) {
-        const std::uint64_t bi = b.data[i];
-        std::uint64_t* row = columns.data() + i;
+        const Limb bi = b.data[i];
+        Wide* row = columns.data() + i;
         const Limb* ad = a.data;
         for (std::size_t j = 0; j < a.size; ++j)
-            row[j] += bi * ad[j];
+            row[j] += Wide(bi) * ad[j];
         if ((i + 1) % rows_per_carry == 0) {
             carry_columns(columns, i + 1 - rows_per_carry);
+            poll(user_break);
+        } else if ((i + 1) % 16 == 0) {
             poll(user_break);
         }
     }
     if (std::size_t pending = b.size % rows_per_carry; pending != 0)
         carry_columns(columns, b.size - pending);
-    return Limbs(columns.begin(), columns.end());
+    Limbs r(columns.size());
+    std::copy(columns.begin(), columns.end(), r.begin());
+    return r;
 }
 
-// Divides in place by one limb; returns the remainder.
-std::uint64_t short_divide(Limbs& u, std::uint64_t divisor) {
-    std::uint64_t rem = 0;
+// Divides in place by one limb; returns the remainder. Divisors below 2^32,
+// the usual case, go half a limb at a time on 64-bit divisions.
+Limb short_divide(Limbs& u, Limb divisor) {
+    constexpr Limb half = 1000000000;  // 10^9
+    Limb rem = 0;
+    if (divisor < (Limb(1) << 32)) {
+        for (std::size_t i = u.size(); i-- > 0;) {
+            Limb hi = rem * half + u[i] / half;  // below 2^32 * 10^9
+            Limb q_hi = hi / divisor;
+            Limb lo = (hi - q_hi * divisor) * half + u[i] % half;
+            Limb q_lo = lo / divisor;
+            rem = lo - q_lo * divisor;
+            u[i] = q_hi * half + q_lo;
+        }
+        return rem;
+    }
     for (std::size_t i = u.size(); i-- > 0;) {
-        std::uint64_t cur = rem * base + u[i];
+        Wide cur = Wide(rem) * base + u[i];
         u[i] = Limb(cur / divisor);
-        rem = cur % divisor;
+        rem = Limb(cur % divisor);
     }
     return rem;
 }
 
-Limbs scale(Mag a, std::uint64_t factor, std::size_t extra) {
-    Limbs r(a.size + extra, 0);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < a.size; ++i) {
-        std::uint64_t t = std::uint64_t(a.data[i]) * factor + carry;
-        r[i] = Limb(t % base);
-        carry = t / base;
-    }
+// a * factor with `extra` limbs more for the top (0: it must be zero).
+Limbs scale(Mag a, Limb factor, std::size_t extra) {
+    Limbs r(a.size + extra);
+    Limb top = mul_limb(a, factor, r.data());
     if (extra)
-        r[a.size] = Limb(carry);
+        r[a.size] = top;
+    else
+        vorkel_assert(top == 0);
     return r;
 }
 
@@ -196,56 +292,54 @@ void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r, const std::atomic<bool>* user_
     }
     if (b.size == 1) {
         q.assign(a.data, a.data + a.size);
-        r.assign(1, Limb(short_divide(q, b.data[0])));
+        r.assign(1, short_divide(q, b.data[0]));
         return;
     }
     const std::size_t n = b.size;
     const std::size_t m = a.size - n;
-    const std::uint64_t d = base / (std::uint64_t(b.data[n - 1]) + 1);
+    const Limb d = base / (b.data[n - 1] + 1);
     Limbs u = scale(a, d, 1);
     Limbs v = scale(b, d, 0);
-    const std::uint64_t vtop = v[n - 1];
-    const std::uint64_t vnext = v[n - 2];
-    q.assign(m + 1, 0);
+    const Limb vtop = v[n - 1];
+    const Limb vnext = v[n - 2];
+    Limbs row(n + 1);  // qhat * v
+    q.resize(m + 1);
     for (std::size_t j = m + 1; j-- > 0;) {
         if (j % 64 == 0)
             poll(user_break);
-        std::uint64_t num = std::uint64_t(u[j + n]) * base + u[j + n - 1];
-        std::uint64_t qhat = num / vtop;
-        std::uint64_t rhat = num % vtop;
-        while (qhat >= base || qhat * vnext > rhat * base + u[j + n - 2]) {
+        Wide num = Wide(u[j + n]) * base + u[j + n - 1];
+        Limb qhat = Limb(num / vtop);
+        Limb rhat = Limb(num % vtop);
+        while (qhat >= base || Wide(qhat) * vnext > Wide(rhat) * base + u[j + n - 2]) {
             --qhat;
             rhat += vtop;
             if (rhat >= base)
                 break;
         }
-        std::int64_t borrow = 0;
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint64_t p = qhat * v[i] + carry;
-            carry = p / base;
-            std::int64_t t = std::int64_t(u[i + j]) - std::int64_t(p % base) - borrow;
-            borrow = t < 0;
-            u[i + j] = Limb(borrow ? t + std::int64_t(base) : t);
+        row[n] = mul_limb(Mag{v.data(), n}, qhat, row.data());
+        Limb borrow = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            Limb t = u[i + j] - row[i] - borrow;  // wraps when a borrow is due
+            borrow = t >= base;
+            u[i + j] = t + borrow * base;
         }
-        std::int64_t top = std::int64_t(u[j + n]) - std::int64_t(carry) - borrow;
-        if (top < 0) {
-            // qhat was one too large: add the divisor back once.
-            std::uint64_t c = 0;
+        if (borrow) {
+            // qhat was one too large: add the divisor back once (the carry
+            // out of the top cancels the borrow).
+            Limb c = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                std::uint64_t s = std::uint64_t(u[i + j]) + v[i] + c;
+                Limb s = u[i + j] + v[i] + c;
                 c = s >= base;
-                u[i + j] = Limb(c ? s - base : s);
+                u[i + j] = s - c * base;
             }
-            top += std::int64_t(c);
+            u[j + n] = u[j + n] + c - base;
             --qhat;
         }
-        vorkel_assert(top >= 0 && top < std::int64_t(base));
-        u[j + n] = Limb(top);
-        q[j] = Limb(qhat);
+        vorkel_assert(u[j + n] < base);
+        q[j] = qhat;
     }
     u.resize(n);
-    std::uint64_t rest = short_divide(u, d);
+    Limb rest = short_divide(u, d);
     vorkel_assert(rest == 0);
     r = std::move(u);
 }
@@ -266,14 +360,8 @@ struct NumOps {
     static Num from_limbs(Sign sign, Limbs&& limbs) {
         while (!limbs.empty() && limbs.back() == 0)
             limbs.pop_back();
-        if (limbs.size() <= 2) {
-            std::uint64_t value = 0;
-            if (limbs.size() == 2)
-                value = std::uint64_t(limbs[1]) * base;
-            if (!limbs.empty())
-                value += limbs[0];
-            return small(sign, value);
-        }
+        if (limbs.size() <= 1)
+            return small(sign, limbs.empty() ? 0 : limbs[0]);
         Num n;
         n.m_sign = sign;
         n.m_big = new NumLimbs{1, std::move(limbs)};
@@ -284,25 +372,20 @@ struct NumOps {
     static Num from_sum(Sign sign, std::uint64_t value) {
         if (value < Num::small_limit)
             return small(sign, value);
-        Limbs limbs{Limb(value % base), Limb(value / base % base), Limb(value / base / base)};
-        return from_limbs(sign, std::move(limbs));
+        return from_limbs(sign, Limbs{value % base, value / base});
     }
 
-    static Mag view(const Num& n, Limb (&buffer)[2]) {
+    static Mag view(const Num& n, Limb& buffer) {
         if (n.m_big)
             return Mag{n.m_big->limbs.data(), n.m_big->limbs.size()};
-        buffer[0] = Limb(n.m_small % base);
-        buffer[1] = Limb(n.m_small / base);
-        return Mag{buffer, n.m_small == 0 ? 0u : buffer[1] == 0 ? 1u : 2u};
+        buffer = n.m_small;
+        return Mag{&buffer, n.m_small == 0 ? 0u : 1u};
     }
-
-    static const NumLimbs* big(const Num& n) { return n.m_big; }
-    static std::uint64_t small_of(const Num& n) { return n.m_small; }
 
     static int compare_magnitudes(const Num& x, const Num& y) {
         if (!x.m_big && !y.m_big)
             return x.m_small < y.m_small ? -1 : x.m_small > y.m_small ? 1 : 0;
-        Limb bx[2], by[2];
+        Limb bx, by;
         return compare_mag(view(x, bx), view(y, by));
     }
 
@@ -321,7 +404,7 @@ struct NumOps {
             return p > m ? small(Sign::plus, p - m) : small(Sign::minus, m - p);
         }
         return guard_memory([&] {
-            Limb bx[2], by[2];
+            Limb bx, by;
             Mag a = view(x, bx), b = view(y, by);
             if (sx == sy)
                 return from_limbs(sx, add_mag(a, b));
@@ -339,7 +422,7 @@ struct NumOps {
         if (!x.m_big && !y.m_big && !__builtin_mul_overflow(x.m_small, y.m_small, &p) && p < Num::small_limit)
             return small(sign, p);
         return guard_memory([&] {
-            Limb bx[2], by[2];
+            Limb bx, by;
             return from_limbs(sign, mul_mag(view(x, bx), view(y, by), user_break));
         });
     }
@@ -350,7 +433,7 @@ struct NumOps {
         if (!x.m_big && !y.m_big)
             return Division{small(qsign, x.m_small / y.m_small), small(rsign, x.m_small % y.m_small)};
         return guard_memory([&] {
-            Limb bx[2], by[2];
+            Limb bx, by;
             Limbs q, r;
             divmod_mag(view(x, bx), view(y, by), q, r, user_break);
             return Division{from_limbs(qsign, std::move(q)), from_limbs(rsign, std::move(r))};
@@ -386,15 +469,15 @@ Num Num::from_decimal(Sign sign, std::string_view digits) {
         }
         return v;
     };
-    if (digits.size() <= 18)
+    if (digits.size() <= std::size_t(limb_digits))
         return NumOps::small(sign, value_of(digits));
     reserve_limbs(digits.size() / limb_digits);
     return guard_memory([&] {
         Limbs limbs((digits.size() + limb_digits - 1) / limb_digits);
         std::size_t end = digits.size();
         for (Limb& limb : limbs) {
-            std::size_t begin = end >= limb_digits ? end - limb_digits : 0;
-            limb = Limb(value_of(digits.substr(begin, end - begin)));
+            std::size_t begin = end >= std::size_t(limb_digits) ? end - limb_digits : 0;
+            limb = value_of(digits.substr(begin, end - begin));
             end = begin;
         }
         return NumOps::from_limbs(sign, std::move(limbs));

@@ -2,8 +2,8 @@
 // Unbounded signed decimal numbers of the language. The sign is kept apart from
 // the magnitude, so minus zero exists (it equals zero and prints as "-0").
 // Results and signs follow the digit-list algorithms of the language exactly;
-// the magnitude is stored as a machine integer while it fits and as base 10^9
-// limbs beyond.
+// the magnitude is stored as a machine integer while it fits and as base 10^18
+// limbs of 64 bits beyond (one limb holds exactly what a small value holds).
 //
 // A Num is a small value type: copying one below 10^18 copies three words and
 // never allocates. Larger magnitudes live in an immutable, reference-counted
@@ -46,10 +46,11 @@ struct UninitialisedAllocator : std::allocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
-using LimbVector = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+using LimbVector = std::vector<std::uint64_t, UninitialisedAllocator<std::uint64_t>>;
 
-// The magnitude of a large Num: base 10^9, least significant limb first, the
-// top limb non-zero, the value at least 10^18. Never changed once shared.
+// The magnitude of a large Num: base 10^18, least significant limb first, the
+// top limb non-zero, at least two limbs (the value at least 10^18). Never
+// changed once shared.
 struct NumLimbs {
     std::size_t refs = 1;
     LimbVector limbs;
@@ -111,7 +112,7 @@ public:
     std::string magnitude_decimal() const;       // most significant first
     std::string to_text() const;                 // "-" when minus, then digits
     // The bytes of memory the magnitude holds beyond the Num itself.
-    std::size_t limb_bytes() const { return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * 4 : 0; }
+    std::size_t limb_bytes() const { return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * sizeof(std::uint64_t) : 0; }
 
 private:
     friend struct NumOps;
