@@ -1,5 +1,5 @@
 // inference::Num against the digit-list model on many generated operand pairs:
-// zeros of both signs, small values, values next to the 10^9 and 10^18 limb and
+// zeros of both signs, small values, values next to 10^9 and to powers of the 10^18 limb and
 // machine-integer boundaries, limb patterns that stress carries and the
 // quotient estimate, and long random values. Every result is compared as text,
 // so the sign of every zero is compared too.
@@ -57,16 +57,21 @@ private:
         return reference::decimal_of(r.digits);
     }
 
-    // Limbs of base 10^9 drawn from values that make carries and borrows run.
+    // Groups of nine or eighteen digits (half limbs and limbs) drawn from
+    // values that make carries and borrows run.
     std::string limb_pattern() {
-        static const char* const limbs[] = {"000000000", "000000001", "999999999", "500000000", "999999998"};
+        static const char* const halves[] = {"000000000", "000000001", "999999999", "500000000", "999999998"};
+        static const char* const limbs[] = {"000000000000000000", "000000000000000001", "999999999999999999",
+                                            "500000000000000000", "999999999999999998", "000000000999999999"};
+        const bool whole = pick(2) == 0;
+        const std::size_t width = whole ? 18 : 9;
         std::string text = std::to_string(1 + pick(999999999));
         std::size_t count = 1 + pick(6);
         for (std::size_t i = 0; i < count; ++i) {
             if (pick(4) == 0) {
-                text += random_digits(9).substr(0, 9);
+                text += random_digits(width);
             } else {
-                text += limbs[pick(5)];
+                text += whole ? limbs[pick(6)] : halves[pick(5)];
             }
         }
         return text;
@@ -82,7 +87,7 @@ private:
         case 1: return std::to_string(pick(1000));
         case 2: return near_power(9);
         case 3: return near_power(18);
-        case 4: return near_power(int(9 * (2 + pick(3))));
+        case 4: return near_power(int(9 * (2 + pick(7))));
         case 5: return boundaries[pick(7)];
         case 6: return limb_pattern();
         case 7: return random_digits(1 + pick(40));
