@@ -81,37 +81,47 @@ private:
     Limb m_f;
 };
 
-// (hi * 2^64 + lo) / base for hi < base, with the remainder: the two-by-one
-// division with a precomputed reciprocal of the divisor shifted to have its
-// top bit set (base * 16 lies between 2^63 and 2^64).
-constexpr int norm_shift = 4;
-constexpr Limb norm_base = base << norm_shift;
-constexpr Limb norm_inverse = Limb(~Wide(0) / norm_base);  // floor((2^128 - 1) / d) - 2^64
+// Division of two-limb values (hi * 2^64 + lo, hi below the divisor) by a
+// fixed divisor, with a reciprocal computed once: the divisor is shifted to
+// have its top bit set, and each quotient comes from one high multiply and at
+// most two corrections (the two-by-one division with a precomputed inverse).
+class LimbDivisor {
+public:
+    constexpr explicit LimbDivisor(Limb d)
+        : m_shift(__builtin_clzll(d)), m_d(d << m_shift), m_inverse(Limb(~Wide(0) / m_d)) {}
+    Limb divide(Limb hi, Limb lo, Limb& r) const {
+        // m_shift may be 0: the low word's part is shifted in two steps.
+        const Limb n1 = (hi << m_shift) | ((lo >> 1) >> (63 - m_shift));
+        const Limb n0 = lo << m_shift;
+        Wide q = Wide(m_inverse) * n1 + ((Wide(n1 + 1) << 64) | n0);
+        Limb q1 = Limb(q >> 64);
+        const Limb q0 = Limb(q);
+        Limb rest = n0 - q1 * m_d;
+        if (rest > q0) {
+            --q1;
+            rest += m_d;
+        }
+        if (rest >= m_d) {
+            ++q1;
+            rest -= m_d;
+        }
+        r = rest >> m_shift;
+        return q1;
+    }
 
-Limb divide_wide(Limb hi, Limb lo, Limb& r) {
-    const Limb n1 = (hi << norm_shift) | (lo >> (64 - norm_shift));
-    const Limb n0 = lo << norm_shift;
-    Wide q = Wide(norm_inverse) * n1 + ((Wide(n1 + 1) << 64) | n0);
-    Limb q1 = Limb(q >> 64);
-    const Limb q0 = Limb(q);
-    Limb rest = n0 - q1 * norm_base;
-    if (rest > q0) {
-        --q1;
-        rest += norm_base;
-    }
-    if (rest >= norm_base) {
-        ++q1;
-        rest -= norm_base;
-    }
-    r = rest >> norm_shift;
-    return q1;
-}
+private:
+    int m_shift;
+    Limb m_d;        // the divisor shifted
+    Limb m_inverse;  // floor((2^128 - 1) / m_d) - 2^64
+};
+
+constexpr LimbDivisor base_divisor(base);
 
 // A sum of limb products into its low limb and what it carries upward.
 Wide carry_out(Wide t, Limb& low) {
     const Limb hi = Limb(t >> 64);
     const Limb top = hi / base;
-    const Limb q = divide_wide(hi - top * base, Limb(t), low);
+    const Limb q = base_divisor.divide(hi - top * base, Limb(t), low);
     return (Wide(top) << 64) | q;
 }
 
@@ -246,26 +256,13 @@ Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
     return r;
 }
 
-// Divides in place by one limb; returns the remainder. Divisors below 2^32,
-// the usual case, go half a limb at a time on 64-bit divisions.
+// Divides in place by one limb; returns the remainder.
 Limb short_divide(Limbs& u, Limb divisor) {
-    constexpr Limb half = 1000000000;  // 10^9
+    const LimbDivisor by(divisor);
     Limb rem = 0;
-    if (divisor < (Limb(1) << 32)) {
-        for (std::size_t i = u.size(); i-- > 0;) {
-            Limb hi = rem * half + u[i] / half;  // below 2^32 * 10^9
-            Limb q_hi = hi / divisor;
-            Limb lo = (hi - q_hi * divisor) * half + u[i] % half;
-            Limb q_lo = lo / divisor;
-            rem = lo - q_lo * divisor;
-            u[i] = q_hi * half + q_lo;
-        }
-        return rem;
-    }
     for (std::size_t i = u.size(); i-- > 0;) {
-        Wide cur = Wide(rem) * base + u[i];
-        u[i] = Limb(cur / divisor);
-        rem = Limb(cur % divisor);
+        Wide cur = Wide(rem) * base + u[i];  // below divisor * 10^18
+        u[i] = by.divide(Limb(cur >> 64), Limb(cur), rem);
     }
     return rem;
 }
