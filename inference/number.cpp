@@ -299,14 +299,15 @@ void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r, const std::atomic<bool>* user_
     Limbs v = scale(b, d, 0);
     const Limb vtop = v[n - 1];
     const Limb vnext = v[n - 2];
+    const LimbDivisor top_divisor(vtop);
     Limbs row(n + 1);  // qhat * v
     q.resize(m + 1);
     for (std::size_t j = m + 1; j-- > 0;) {
         if (j % 64 == 0)
             poll(user_break);
-        Wide num = Wide(u[j + n]) * base + u[j + n - 1];
-        Limb qhat = Limb(num / vtop);
-        Limb rhat = Limb(num % vtop);
+        Wide num = Wide(u[j + n]) * base + u[j + n - 1];  // below vtop * 2^64
+        Limb rhat;
+        Limb qhat = top_divisor.divide(Limb(num >> 64), Limb(num), rhat);
         while (qhat >= base || Wide(qhat) * vnext > Wide(rhat) * base + u[j + n - 2]) {
             --qhat;
             rhat += vtop;
