@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -137,50 +138,47 @@ int compare_mag(Mag a, Mag b) {
 }
 
 // out = a + b for a.size >= b.size, a.size + 1 limbs (the top may be 0).
-// out may be a.data.
 void add_limbs(Mag a, Mag b, Limb* out) {
     Limb carry = 0;
-    for (std::size_t i = 0; i < b.size; ++i) {
-        Limb s = a.data[i] + b.data[i] + carry;  // below 2 * 10^18 + 1
+    const Limb* x = a.data;
+    const Limb* y = b.data;
+    auto step = [&](std::size_t i) {
+        Limb s = x[i] + y[i] + carry;  // below 2 * 10^18 + 1
         carry = s >= base;
-        out[i] = s - carry * base;
+        out[i] = carry ? s - base : s;
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= b.size; i += 4) {
+        step(i);
+        step(i + 1);
+        step(i + 2);
+        step(i + 3);
     }
-    std::size_t i = b.size;
+    for (; i < b.size; ++i)
+        step(i);
     for (; carry && i < a.size; ++i) {
         Limb s = a.data[i] + 1;
         carry = s == base;
         out[i] = carry ? 0 : s;
     }
-    if (out != a.data)
-        std::copy(a.data + i, a.data + a.size, out + i);
+    std::copy(a.data + i, a.data + a.size, out + i);
     out[a.size] = carry;
 }
 
-Limbs add_mag(Mag a, Mag b) {
-    if (a.size < b.size)
-        std::swap(a, b);
-    reserve_limbs(a.size + 1);
-    Limbs r(a.size + 1);
-    add_limbs(a, b, r.data());
-    return r;
-}
-
-// a - b for a >= b.
-Limbs sub_mag(Mag a, Mag b) {
-    Limbs r(a.size);
+// out = a - b for a >= b, a.size limbs (high ones may be 0).
+void sub_limbs(Mag a, Mag b, Limb* out) {
     Limb borrow = 0;
     for (std::size_t i = 0; i < b.size; ++i) {
         Limb d = a.data[i] - b.data[i] - borrow;  // wraps when a borrow is due
         borrow = d >= base;
-        r[i] = d + borrow * base;
+        out[i] = d + borrow * base;
     }
     std::size_t i = b.size;
     for (; borrow && i < a.size; ++i) {
         borrow = a.data[i] == 0;
-        r[i] = borrow ? base - 1 : a.data[i] - 1;
+        out[i] = borrow ? base - 1 : a.data[i] - 1;
     }
-    std::copy(a.data + i, a.data + a.size, r.data() + i);
-    return r;
+    std::copy(a.data + i, a.data + a.size, out + i);
 }
 
 // out = a * m for one limb m, a.size limbs; returns the top limb (below m).
@@ -207,7 +205,7 @@ void poll(const std::atomic<bool>* user_break) {
 }
 
 // Brings 128-bit column sums back to limbs from index `from` on, carrying
-// upward. Column sums stay below 2.6 * 10^38 (see mul_mag), so the carry
+// upward. Column sums stay below 2.6 * 10^38 (see mul_limbs), so the carry
 // added to one never overflows.
 void carry_columns(std::vector<Wide>& columns, std::size_t from) {
     Wide carry = 0;
@@ -218,21 +216,18 @@ void carry_columns(std::vector<Wide>& columns, std::size_t from) {
     }
 }
 
+// out = a * b, a.size + b.size limbs (the top may be 0), both not zero.
 // Schoolbook product on 128-bit columns. A row adds one limb product (below
 // 10^36) to each column without carrying, so the inner loop is a plain
 // multiply-add; the carries are settled after every rows_per_carry rows,
-// while a column holds at most 10^18 + 256 * 10^36 (below 2^128).
-Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
-    if (a.size == 0 || b.size == 0)
-        return {};
+// while a column holds at most 10^18 + 256 * 10^36 (below 2^128). A
+// one-limb operand needs no columns: one pass straight into out.
+void mul_limbs(Mag a, Mag b, Limb* out, const std::atomic<bool>* user_break) {
     if (a.size < b.size)
         std::swap(a, b);
-    reserve_limbs(a.size + b.size);
     if (b.size == 1) {
-        // One limb: a single pass straight into the result.
-        Limbs r(a.size + 1);
-        r[a.size] = mul_limb(a, b.data[0], r.data());
-        return r;
+        out[a.size] = mul_limb(a, b.data[0], out);
+        return;
     }
     constexpr std::size_t rows_per_carry = 256;
     std::vector<Wide> columns(a.size + b.size, 0);
@@ -251,9 +246,7 @@ Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
     }
     if (std::size_t pending = b.size % rows_per_carry; pending != 0)
         carry_columns(columns, b.size - pending);
-    Limbs r(columns.size());
-    std::copy(columns.begin(), columns.end(), r.begin());
-    return r;
+    std::copy(columns.begin(), columns.end(), out);
 }
 
 // Divides in place by one limb; returns the remainder.
@@ -373,6 +366,41 @@ struct NumOps {
         return from_limbs(sign, Limbs{value % base, value / base});
     }
 
+    // The block a long result of `limbs` limbs is written into: a spare one
+    // when there is one, else a new one (with room to grow when spares are
+    // kept, so that it fits a later result too).
+    static std::unique_ptr<NumLimbs> result_block(std::size_t limbs, NumSpares* spares) {
+        reserve_limbs(limbs);
+        std::unique_ptr<NumLimbs> block(spares ? spares->take(limbs) : nullptr);
+        if (!block)
+            block = std::make_unique<NumLimbs>();
+        block->refs = 1;
+        Limbs& r = block->limbs;
+        r.clear();
+        if (r.capacity() < limbs)
+            r.reserve(spares ? limbs + limbs / 8 + 2 : limbs);
+        r.resize(limbs);
+        return block;
+    }
+
+    // A result block with possible high zeros in the stored form; a block
+    // that a small value does not need goes back to the spares.
+    static Num from_block(Sign sign, std::unique_ptr<NumLimbs> block, NumSpares* spares) {
+        Limbs& limbs = block->limbs;
+        while (!limbs.empty() && limbs.back() == 0)
+            limbs.pop_back();
+        if (limbs.size() <= 1) {
+            Num n = small(sign, limbs.empty() ? 0 : limbs[0]);
+            if (spares)
+                spares->keep_block(block.release());
+            return n;
+        }
+        Num n;
+        n.m_sign = sign;
+        n.m_big = block.release();
+        return n;
+    }
+
     static Mag view(const Num& n, Limb& buffer) {
         if (n.m_big)
             return Mag{n.m_big->limbs.data(), n.m_big->limbs.size()};
@@ -391,7 +419,7 @@ struct NumOps {
     // the sign sy. Like signs add magnitudes; unlike signs subtract the minus
     // operand from the plus one, which gives minus whenever the plus operand is
     // not the larger (so equal magnitudes give minus zero).
-    static Num combine(const Num& x, Sign sy, const Num& y) {
+    static Num combine(const Num& x, Sign sy, const Num& y, NumSpares* spares) {
         const Sign sx = x.m_sign;
         if (!x.m_big && !y.m_big) {
             std::uint64_t a = x.m_small, b = y.m_small;
@@ -404,24 +432,39 @@ struct NumOps {
         return guard_memory([&] {
             Limb bx, by;
             Mag a = view(x, bx), b = view(y, by);
-            if (sx == sy)
-                return from_limbs(sx, add_mag(a, b));
+            if (sx == sy) {
+                if (a.size < b.size)
+                    std::swap(a, b);
+                auto r = result_block(a.size + 1, spares);
+                add_limbs(a, b, r->limbs.data());
+                return from_block(sx, std::move(r), spares);
+            }
             Mag p = sx == Sign::plus ? a : b;
             Mag m = sx == Sign::plus ? b : a;
-            if (compare_mag(p, m) > 0)
-                return from_limbs(Sign::plus, sub_mag(p, m));
-            return from_limbs(Sign::minus, sub_mag(m, p));
+            Sign sign = Sign::plus;
+            if (compare_mag(p, m) <= 0) {
+                std::swap(p, m);
+                sign = Sign::minus;
+            }
+            auto r = result_block(p.size, spares);
+            sub_limbs(p, m, r->limbs.data());
+            return from_block(sign, std::move(r), spares);
         });
     }
 
-    static Num product(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+    static Num product(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
         const Sign sign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         std::uint64_t p = 0;
         if (!x.m_big && !y.m_big && !__builtin_mul_overflow(x.m_small, y.m_small, &p) && p < Num::small_limit)
             return small(sign, p);
+        if (x.is_zero() || y.is_zero())
+            return small(sign, 0);
         return guard_memory([&] {
             Limb bx, by;
-            return from_limbs(sign, mul_mag(view(x, bx), view(y, by), user_break));
+            Mag a = view(x, bx), b = view(y, by);
+            auto r = result_block(a.size + b.size, spares);
+            mul_limbs(a, b, r->limbs.data(), user_break);
+            return from_block(sign, std::move(r), spares);
         });
     }
 
@@ -541,14 +584,80 @@ std::string Num::to_text() const {
     });
 }
 
+// ---- spare limb blocks ---------------------------------------------------------
+
+namespace {
+
+std::size_t block_bytes(const NumLimbs* block) { return sizeof(NumLimbs) + block->limbs.capacity() * sizeof(Limb); }
+
+// How many of the newest spares take() looks at for one large enough.
+constexpr std::size_t spare_search = 8;
+
+}  // namespace
+
+void NumSpares::keep(Num&& n) noexcept {
+    NumLimbs* block = n.m_big;
+    if (block && block->refs == 1) {
+        n.m_big = nullptr;
+        n.m_small = 0;
+        keep_block(block);
+        return;
+    }
+    n.release();
+    n.m_small = 0;
+}
+
+void NumSpares::keep_block(NumLimbs* block) noexcept {
+    const std::size_t bytes = block_bytes(block);
+    if (m_bytes + bytes > m_limit) {
+        delete block;
+        return;
+    }
+    try {
+        m_blocks.push_back(block);
+    } catch (const std::bad_alloc&) {
+        delete block;
+        return;
+    }
+    m_bytes += bytes;
+}
+
+NumLimbs* NumSpares::take(std::size_t limbs) noexcept {
+    if (m_blocks.empty())
+        return nullptr;
+    // The newest block that is large enough, else the newest one (to be grown).
+    std::size_t pick = m_blocks.size() - 1;
+    for (std::size_t k = 0; k < spare_search && k < m_blocks.size(); ++k) {
+        std::size_t i = m_blocks.size() - 1 - k;
+        if (m_blocks[i]->limbs.capacity() >= limbs) {
+            pick = i;
+            break;
+        }
+    }
+    NumLimbs* block = m_blocks[pick];
+    m_blocks[pick] = m_blocks.back();
+    m_blocks.pop_back();
+    m_bytes -= block_bytes(block);
+    return block;
+}
+
+void NumSpares::clear() noexcept {
+    for (NumLimbs* block : m_blocks)
+        delete block;
+    m_blocks.clear();
+    m_bytes = 0;
+}
+
 // ---- the signed operations ----------------------------------------------------
 
-Num add(const Num& x, const Num& y) { return NumOps::combine(x, y.sign(), y); }
+Num add(const Num& x, const Num& y, NumSpares* spares) { return NumOps::combine(x, y.sign(), y, spares); }
 
-Num subtract(const Num& x, const Num& y) { return NumOps::combine(x, flip(y.sign()), y); }
+Num subtract(const Num& x, const Num& y, NumSpares* spares) {
+    return NumOps::combine(x, flip(y.sign()), y, spares);
+}
 
-Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
-    return NumOps::product(x, y, user_break);
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
+    return NumOps::product(x, y, user_break, spares);
 }
 
 Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break) {

@@ -56,6 +56,8 @@ struct NumLimbs {
     LimbVector limbs;
 };
 
+class NumSpares;
+
 class Num {
 public:
     static constexpr std::uint64_t small_limit = 1000000000000000000ULL;  // 10^18
@@ -116,6 +118,7 @@ public:
 
 private:
     friend struct NumOps;
+    friend class NumSpares;
     void release() noexcept {
         if (m_big && --m_big->refs == 0)
             delete m_big;
@@ -126,14 +129,46 @@ private:
     NumLimbs* m_big = nullptr;   // else the limbs (value >= 10^18)
 };
 
+// Limb blocks of numbers that nothing holds any more, kept to be written over
+// by the results of add, subtract and multiply instead of allocating fresh
+// ones. A block is taken in only when its Num was the last holder, so every
+// block here is unshared. Results made from spares get some room to grow, so
+// that the blocks of a sequence of growing numbers fit the next ones.
+class NumSpares {
+public:
+    explicit NumSpares(std::size_t limit_bytes) : m_limit(limit_bytes) {}
+    ~NumSpares() { clear(); }
+    NumSpares(const NumSpares&) = delete;
+    NumSpares& operator=(const NumSpares&) = delete;
+
+    // Takes the limbs of `n` when n is their only holder and there is room;
+    // n is zero afterwards either way.
+    void keep(Num&& n) noexcept;
+    void clear() noexcept;
+    std::size_t bytes() const { return m_bytes; }
+    std::size_t count() const { return m_blocks.size(); }
+
+private:
+    friend struct NumOps;
+    void keep_block(NumLimbs* block) noexcept;
+    // A block for a result of `limbs` limbs, its contents undefined; null
+    // when there is none to take.
+    NumLimbs* take(std::size_t limbs) noexcept;
+    std::vector<NumLimbs*> m_blocks;
+    std::size_t m_bytes = 0;
+    std::size_t m_limit;
+};
+
 // Signed results exactly as the digit-list rules give them, signs of zeros included.
 // Operations on large magnitudes raise base::Error{error_out_of_memory} when
 // memory runs out. Products and quotients of long numbers take time quadratic
 // in their length; they poll `user_break` as they go and raise
 // base::Error{error_user_break} when it is set.
-Num add(const Num& x, const Num& y);
-Num subtract(const Num& x, const Num& y);
-Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
+// With `spares`, add, subtract and multiply write a long result over a spare
+// block when one is there.
+Num add(const Num& x, const Num& y, NumSpares* spares = nullptr);
+Num subtract(const Num& x, const Num& y, NumSpares* spares = nullptr);
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr, NumSpares* spares = nullptr);
 struct Division {
     Num quotient;
     Num remainder;

@@ -112,6 +112,7 @@ const Num* BigStore::add(Num value) {
 void BigStore::reset(std::size_t mark) {
     while (m_items.size() > mark) {
         m_bytes -= m_items.back().num.limb_bytes();
+        m_spares.keep(std::move(m_items.back().num));
         m_items.pop_back();
     }
     while (!m_free.empty() && m_free.back() >= mark)
@@ -124,8 +125,10 @@ std::size_t BigStore::sweep(std::uint32_t epoch) {
         Entry& e = m_items[i];
         if (e.epoch == epoch)
             continue;
-        m_bytes -= e.num.limb_bytes();
-        e.num = Num{};
+        if (!e.num.fits_small()) {  // else freed already
+            m_bytes -= e.num.limb_bytes();
+            m_spares.keep(std::move(e.num));
+        }
         m_free.push_back(i);
     }
     m_sweep_at = std::max(2 * m_bytes, m_bytes + sweep_step);

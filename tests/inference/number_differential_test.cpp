@@ -174,32 +174,47 @@ TEST(NumberDifferential, LongOperandsMatchTheDigitLists) {
 }
 
 // Results feed the next operation, so stored forms coming out of every path
-// (small, just promoted to limbs, just demoted back) are operands again.
-TEST(NumberDifferential, ChainedResultsMatchTheDigitLists) {
+// (small, just promoted to limbs, just demoted back) are operands again. With
+// spares, each replaced value gives its block to be written over by a later
+// result, stale limbs and all.
+void check_chained_results(inference::NumSpares* spares) {
     OperandSource source(99);
     Num acc = Num::from_int(1);
     reference::Number model = reference::number_of("1");
+    auto replace = [&](Num next) {
+        if (spares)
+            spares->keep(std::move(acc));
+        acc = std::move(next);
+    };
     for (int i = 0; i < 3000; ++i) {
         std::string ys = source.next();
         Num y = num(ys);
         reference::Number ry = reference::number_of(ys);
         switch (i % 4) {
-        case 0: acc = inference::add(acc, y); model = reference::add(model, ry); break;
-        case 1: acc = inference::multiply(acc, y); model = reference::mul(model, ry); break;
-        case 2: acc = inference::subtract(acc, y); model = reference::sub(model, ry); break;
+        case 0: replace(inference::add(acc, y, spares)); model = reference::add(model, ry); break;
+        case 1: replace(inference::multiply(acc, y, nullptr, spares)); model = reference::mul(model, ry); break;
+        case 2: replace(inference::subtract(acc, y, spares)); model = reference::sub(model, ry); break;
         default:
             if (!y.is_zero()) {
-                acc = inference::divide(acc, y).quotient;
+                replace(inference::divide(acc, y).quotient);
                 model = reference::div(model, ry).first;
             }
         }
         if (model.digits.size() > 150) {
             const std::string modulus = reference::joined({"1", std::string(100, '0')});
-            acc = inference::divide(acc, num(modulus)).remainder;
+            replace(inference::divide(acc, num(modulus)).remainder);
             model = reference::div(model, reference::number_of(modulus)).second;
         }
         ASSERT_EQ(acc.to_text(), reference::text_of(model)) << "step " << i << " y = " << ys;
     }
+}
+
+TEST(NumberDifferential, ChainedResultsMatchTheDigitLists) { check_chained_results(nullptr); }
+
+TEST(NumberDifferential, ChainedResultsOverSpareBlocksMatchTheDigitLists) {
+    inference::NumSpares spares(std::size_t(1) << 20);
+    check_chained_results(&spares);
+    EXPECT_GT(spares.count(), 0u);
 }
 
 }  // namespace
