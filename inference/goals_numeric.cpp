@@ -137,7 +137,7 @@ bool Engine::numeric_general(const CGoal& g, std::uint64_t base) {
             r.u = x.u % y.u;
             q.logo = r.logo = number_logo;
         } else {
-            Division d = divide(to_num(x), to_num(y), m_break);
+            Division d = divide(to_num(x), to_num(y), m_break, m_bigs.spares());
             q = number_term(std::move(d.quotient));
             r = number_term(std::move(d.remainder));
         }

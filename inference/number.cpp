@@ -367,9 +367,10 @@ struct NumOps {
     }
 
     // The block a long result of `limbs` limbs is written into: a spare one
-    // when there is one, else a new one (with room to grow when spares are
-    // kept, so that it fits a later result too).
-    static std::unique_ptr<NumLimbs> result_block(std::size_t limbs, NumSpares* spares) {
+    // when there is one, else a new one. Sums and products grow from one
+    // result to the next, so when spares are kept their new blocks get a
+    // little room to fit a later, slightly longer result too.
+    static std::unique_ptr<NumLimbs> result_block(std::size_t limbs, NumSpares* spares, bool growing = true) {
         reserve_limbs(limbs);
         std::unique_ptr<NumLimbs> block(spares ? spares->take(limbs) : nullptr);
         if (!block)
@@ -378,7 +379,7 @@ struct NumOps {
         Limbs& r = block->limbs;
         r.clear();
         if (r.capacity() < limbs)
-            r.reserve(spares ? limbs + limbs / 8 + 2 : limbs);
+            r.reserve(spares && growing ? limbs + limbs / 32 + 4 : limbs);
         r.resize(limbs);
         return block;
     }
@@ -468,11 +469,21 @@ struct NumOps {
         });
     }
 
-    static Division quotient(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+    static Division quotient(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
         const Sign qsign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         const Sign rsign = x.m_sign;
         if (!x.m_big && !y.m_big)
             return Division{small(qsign, x.m_small / y.m_small), small(rsign, x.m_small % y.m_small)};
+        if (x.m_big && !y.m_big) {
+            // By one limb: the quotient is divided in place in its own block.
+            return guard_memory([&] {
+                const Limbs& a = x.m_big->limbs;
+                auto q = result_block(a.size(), spares, false);
+                std::copy(a.begin(), a.end(), q->limbs.begin());
+                Limb r = short_divide(q->limbs, y.m_small);
+                return Division{from_block(qsign, std::move(q), spares), small(rsign, r)};
+            });
+        }
         return guard_memory([&] {
             Limb bx, by;
             Limbs q, r;
@@ -660,9 +671,9 @@ Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break, Nu
     return NumOps::product(x, y, user_break, spares);
 }
 
-Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
     vorkel_assert(!y.is_zero());
-    return NumOps::quotient(x, y, user_break);
+    return NumOps::quotient(x, y, user_break, spares);
 }
 
 bool less(const Num& x, const Num& y) {

@@ -164,8 +164,8 @@ private:
 // memory runs out. Products and quotients of long numbers take time quadratic
 // in their length; they poll `user_break` as they go and raise
 // base::Error{error_user_break} when it is set.
-// With `spares`, add, subtract and multiply write a long result over a spare
-// block when one is there.
+// With `spares`, add, subtract, multiply and the quotient of a division by a
+// number below 10^18 write a long result over a spare block when one is there.
 Num add(const Num& x, const Num& y, NumSpares* spares = nullptr);
 Num subtract(const Num& x, const Num& y, NumSpares* spares = nullptr);
 Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr, NumSpares* spares = nullptr);
@@ -174,7 +174,8 @@ struct Division {
     Num remainder;
 };
 // y not zero; truncates toward zero
-Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr,
+                NumSpares* spares = nullptr);
 bool less(const Num& x, const Num& y);        // zeros compare equal whatever their signs
 bool equal(const Num& x, const Num& y);       // both zero, or same sign and magnitude
 Num negate(const Num& x);

@@ -121,8 +121,9 @@ void BigStore::reset(std::size_t mark) {
 
 std::size_t BigStore::sweep(std::uint32_t epoch) {
     m_free.clear();
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        Entry& e = m_items[i];
+    std::size_t i = 0;
+    for (auto it = m_items.begin(); it != m_items.end(); ++it, ++i) {
+        Entry& e = *it;
         if (e.epoch == epoch)
             continue;
         if (!e.num.fits_small()) {  // else freed already

@@ -196,7 +196,7 @@ void check_chained_results(inference::NumSpares* spares) {
         case 2: replace(inference::subtract(acc, y, spares)); model = reference::sub(model, ry); break;
         default:
             if (!y.is_zero()) {
-                replace(inference::divide(acc, y).quotient);
+                replace(inference::divide(acc, y, nullptr, spares).quotient);
                 model = reference::div(model, ry).first;
             }
         }
