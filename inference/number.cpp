@@ -64,17 +64,16 @@ auto guard_memory(F&& f) -> decltype(f()) {
 
 // m * a = q * base + r for a fixed limb m and any limb a, without dividing:
 // q is estimated from the 64-bit reciprocal f = floor(m * 2^64 / base), which
-// falls short by at most one, so r comes out below 2 * base (exact in 64 bits)
-// and one comparison corrects both.
+// falls short by at most one, so r comes out below 2 * base (exact in 64
+// bits). The caller folds the missing one into its carry.
 class LimbScale {
 public:
     explicit LimbScale(Limb m) : m_m(m), m_f(Limb((Wide(m) << 64) / base)) {}
-    Limb split(Limb a, Limb& r) const {
+    // The estimate of q (below m) and r = m * a - q * base, below 2 * base.
+    Limb estimate(Limb a, Limb& r) const {
         Limb q = Limb((Wide(a) * m_f) >> 64);
-        Limb rest = m_m * a - q * base;
-        Limb over = rest >= base;
-        r = rest - over * base;
-        return q + over;
+        r = m_m * a - q * base;
+        return q;
     }
 
 private:
@@ -190,9 +189,9 @@ Limb mul_limb(Mag a, Limb m, Limb* out) {
     Limb carry = 0;
     for (std::size_t j = 0; j < a.size; ++j) {
         Limb low;
-        Limb q = scale.split(a.data[j], low);
-        Limb s = low + high + carry;  // below 2 * 10^18 + 1
-        carry = s >= base;
+        Limb q = scale.estimate(a.data[j], low);
+        Limb s = low + high + carry;  // below 3 * 10^18 + 1: carries 0 to 2
+        carry = Limb(s >= base) + Limb(s >= 2 * base);
         out[j] = s - carry * base;
         high = q;
     }
