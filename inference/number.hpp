@@ -114,7 +114,9 @@ public:
     std::string magnitude_decimal() const;       // most significant first
     std::string to_text() const;                 // "-" when minus, then digits
     // The bytes of memory the magnitude holds beyond the Num itself.
-    std::size_t limb_bytes() const { return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * sizeof(std::uint64_t) : 0; }
+    std::size_t limb_bytes() const {
+        return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * sizeof(std::uint64_t) : 0;
+    }
 
 private:
     friend struct NumOps;
@@ -130,8 +132,8 @@ private:
 };
 
 // Limb blocks of numbers that nothing holds any more, kept to be written over
-// by the results of add, subtract and multiply instead of allocating fresh
-// ones. A block is taken in only when its Num was the last holder, so every
+// by long results (of add, subtract, multiply, a quotient by one limb) instead
+// of allocating fresh ones. A block is taken in only when its Num was the last holder, so every
 // block here is unshared. Results made from spares get some room to grow, so
 // that the blocks of a sequence of growing numbers fit the next ones.
 class NumSpares {

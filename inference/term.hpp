@@ -235,7 +235,7 @@ public:
     // last sweep (and by a couple of megabytes at least), and by a quarter of
     // `heap_bytes` more: a collection walks the live terms, so the numbers
     // made between two pay for it however large the heap is.
-    bool wants_sweep(std::size_t heap_bytes) const { return m_bytes > m_sweep_at + heap_bytes / 4; }
+    bool wants_sweep(std::size_t heap_bytes = 0) const { return m_bytes > m_sweep_at + heap_bytes / 4; }
     void defer_sweep() { m_sweep_at = m_bytes + sweep_step; }
     NumSpares* spares() { return &m_spares; }
 
