@@ -25,6 +25,12 @@ void report_runtime_error(WorkbenchContext& ctx, int number) {
 
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot) {
     std::string text(text_of(ctx.slots.slot_record(slot).text));
+    // The view ends where its text does, often in the middle of its last
+    // line: the compile's lines start on a line of their own. Not presented
+    // by itself, so that the next frame drawn holds "Scanning...".
+    platform::WindowStack& windows = ctx.services.windows();
+    if (windows.cursor().column != 0)
+        windows.newline();
     return compile_text(slot, text, ctx.kb, ctx.messages, ctx.console);
 }
 
