@@ -1,5 +1,6 @@
 #include "shell/compile_loop.hpp"
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/editor.hpp"
 #include "presentation/error_report.hpp"
@@ -45,7 +46,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.mode_text = mode == EditMode::read_write ? "EDIT" : "DISPLAY";
     if (record.text.state == TextState::marked)
         request.mode_text.insert(0, "*");
-    request.file_text = record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos);
+    request.file_text = record.file.is_nil() ? "" : base::screen_file_name(base::file_name_of(*record.file.pc_dos));
     frontend::EditMessage pending = ctx.messages.take();
     request.message = pending.message;
     request.cursor = pending.position.value;
