@@ -1,6 +1,7 @@
 // Claims: the topic's paragraph, the rules tried in order (skipping those
-// whose first head argument cannot match, in programs without `get`), head
-// unification of the renamed rule, and the trace of each rule application.
+// whose first head argument cannot match, in programs without `get`), the
+// head code that unifies the renamed head with the call's arguments, and the
+// trace of each rule application.
 
 #include "base/error.hpp"
 #include "inference/engine.hpp"
@@ -128,7 +129,8 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
 // values) and then bound to the variable. The variable is looked for on the
 // way, and a walk of the whole term is left only for values below that may
 // still hold it. With `fresh`, each of the head's slots is written at its
-// first cell (bound, or made unbound), before anything reads it.
+// first cell (bound, or, without `get`, made unbound) before anything reads
+// it, so the application's slot clearing leaves them out.
 template <typename ArgAt>
 bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, bool fresh, bool check_top) {
     const HeadInstr* in = hc.code;
@@ -375,9 +377,10 @@ write:
     }
 }
 
-// A logo that differs at cell `child` of instruction `in`: reported as the
-// template walk reports it. The slots the head has not reached yet are
-// cleared first, as a fresh application has them.
+// A logo that differs at cell `child` of instruction `in`: the call's object
+// and the head's are reported, the head's with the bindings made so far. The
+// slots the head has not reached yet are cleared first, so that they read
+// as the new variables they are.
 void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, const HeadInstr* stop, Term call,
                                Term pattern, std::uint64_t base, bool fresh) {
     if (fresh && !m_uses_get) {
