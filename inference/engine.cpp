@@ -328,44 +328,45 @@ bool Engine::unify_objects(const CGoal& g, std::uint64_t base) {
     return same_constant(*x.term, *y.term);
 }
 
+// The goal's own case does all of its work: the kind is tested once.
 bool Engine::step(const CGoal& g) {
     std::uint64_t base = m_frame->base;
-    Frame* f = nullptr;
-    std::uint32_t fi = 0;
     switch (g.op) {
     case Op::claim:
         return call(g, base);
     case Op::if_else:
         if (g.light)
             return light_if_else(g, base);
-        [[fallthrough]];
+        enter_inner(ChoiceKind::if_else, g, base);
+        return true;
     case Op::non:
-        if (g.op == Op::non && g.light) {
-            if (light_goal_succeeds(g.lists[0].goals[0], base, true))
-                return false;
-            break;
+        if (!g.light) {
+            enter_inner(ChoiceKind::non, g, base);
+            return true;
         }
-        [[fallthrough]];
-    case Op::make:
-    case Op::repeat_until: {
+        if (light_goal_succeeds(g.lists[0].goals[0], base, true))
+            return false;
+        break;
+    case Op::repeat_until:
+        enter_inner(ChoiceKind::repeat, g, base);
+        return true;
+    case Op::make: {
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
         after_current(f, fi);
-        ChoiceKind kind = g.op == Op::if_else ? ChoiceKind::if_else
-                          : g.op == Op::non   ? ChoiceKind::non
-                          : g.op == Op::make  ? ChoiceKind::make
-                                              : ChoiceKind::repeat;
-        push_choice(kind, &g, f, fi);
-        if (g.op == Op::make) {
-            m_peak = m_counter;
-            m_make_store.clear();
-            m_store_heap.clear();
-            m_store_bigs.reset(0);
-        }
+        push_choice(ChoiceKind::make, &g, f, fi);
+        m_peak = m_counter;
+        m_make_store.clear();
+        m_store_heap.clear();
+        m_store_bigs.reset(0);
         enter(g.lists[0], base, f, fi, m_choices.size() - 1);
         return true;
     }
-    case Op::cond:
+    case Op::cond: {
         if (g.nalts == 0)
             return false;
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
         after_current(f, fi);
         if (g.nalts > 1) {
             push_choice(ChoiceKind::cond, &g, f, fi);
@@ -373,11 +374,11 @@ bool Engine::step(const CGoal& g) {
         }
         enter(g.alts[0], base, f, fi);
         return true;
-    case Op::commit_if: {
+    }
+    case Op::commit_if:
         cut_to(m_frame->barrier);
         enter(g.lists[0], base, m_frame->parent, m_frame->parent_index);
         return true;
-    }
     case Op::commit_non:
         cut_to(m_frame->barrier);
         return false;
@@ -389,15 +390,41 @@ bool Engine::step(const CGoal& g) {
         m_make_store.push_back(copy_term(instantiate(g.args[0], base), m_store_heap, m_store_bigs));
         return false;
     case Op::unify:
+        if (!unify_objects(g, base))
+            return false;
+        break;
     case Op::eeq:
+        if (!strictly_equal_objects(g, base))
+            return false;
+        break;
     case Op::numeric:
+        if (!numeric(g, base))
+            return false;
+        break;
     case Op::test_var:
-    case Op::test_name:
+        if (goal_value(g, base).tag != Tag::var)
+            return false;
+        break;
+    case Op::test_name: {
+        Tag t = goal_value(g, base).tag;
+        if (t != Tag::atom && t != Tag::name)
+            return false;
+        break;
+    }
     case Op::test_number:
+        if (!is_number(goal_value(g, base)))
+            return false;
+        break;
     case Op::test_quote:
+        if (goal_value(g, base).tag != Tag::quote)
+            return false;
+        break;
     case Op::test_ascii:
+        if (goal_value(g, base).tag != Tag::ascii)
+            return false;
+        break;
     case Op::test_scan:
-        if (!simple_goal(g, base))
+        if (goal_value(g, base).tag != Tag::scan)
             return false;
         break;
     case Op::yes:
@@ -428,7 +455,18 @@ bool Engine::step(const CGoal& g) {
     return true;
 }
 
-// The goals that never open an alternative nor change the counter.
+// A control goal whose inner list runs under a choice point of its own: the
+// list's commit step cuts back to it.
+void Engine::enter_inner(ChoiceKind kind, const CGoal& g, std::uint64_t base) {
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    push_choice(kind, &g, f, fi);
+    enter(g.lists[0], base, f, fi, m_choices.size() - 1);
+}
+
+// The goals that never open an alternative nor change the counter, as the
+// condition of a light if_else or non runs them.
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
@@ -442,9 +480,7 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     case Op::zap:
         return false;
     default: {
-        Term t = g.args[0];
-        if (t.tag == Tag::slot)
-            t = deref(Term::make_var(base + t.u));
+        Term t = goal_value(g, base);
         switch (g.op) {
         case Op::test_var: return t.tag == Tag::var;
         case Op::test_name: return t.tag == Tag::atom || t.tag == Tag::name;

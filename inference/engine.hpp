@@ -253,6 +253,14 @@ private:
     bool run();
     bool step(const CGoal& goal);
     bool simple_goal(const CGoal& goal, std::uint64_t base);
+    void enter_inner(ChoiceKind kind, const CGoal& goal, std::uint64_t base);
+    // The value of a goal's first object, dereferenced.
+    Term goal_value(const CGoal& goal, std::uint64_t base) const {
+        Term t = goal.args[0];
+        if (t.tag == Tag::slot)
+            t = deref(Term::make_var(base + t.u));
+        return t;
+    }
     bool unify_objects(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
