@@ -1,5 +1,5 @@
 // Claims: the topic's paragraph, the rules tried in order (skipping those
-// whose first head argument cannot match, in programs without `get`), head
+// whose first head argument cannot match), head
 // unification of the renamed rule, and the trace of each rule application.
 
 #include "base/error.hpp"
@@ -32,6 +32,8 @@ using frontend::Arena;
         first = inst(g.args[0], base);
         list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
+            if (m_uses_get) [[unlikely]]
+                skipped_rules(*topic, list[0]);
             after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
             return apply_rule_args(topic->rules[list[0]], arg_at, g, base, f, fi);
@@ -92,11 +94,11 @@ bool may_match(const Term& a, const Term& head) {
 }  // namespace
 
 // The candidate list for a call: the rules that may match its first argument,
-// in paragraph order; null when the rules are found by next_candidate. Rules
-// are only skipped when no `get` can read the renaming table they would have
-// left behind.
+// in paragraph order; null when the rules are found by next_candidate. With
+// a `get`, skipped_rules() keeps the renaming table as the skipped rules
+// would have left it.
 const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
-    if (m_uses_get || !args)
+    if (!args)
         return topic.index.all();
     Term a = deref(args[0]);
     if (a.tag == Tag::var)
@@ -289,6 +291,8 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     if (r == no_rule) {
         if (cp)
             pop_choice();
+        if (m_uses_get) [[unlikely]]
+            skipped_rules(topic, no_rule);
         return false;
     }
     // From a call, `frame` is reached from the current frame, which holds
@@ -301,7 +305,10 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
             pop_choice();
         else
             cp->index = resume;
-    } else if (later != no_rule) {
+    }
+    if (later == no_rule && m_uses_get) [[unlikely]]
+        skipped_rules(topic, r);
+    if (!cp && later != no_rule) {
         KeptArgs::Mark before = m_kept_args.mark();
         if (goal.nargs > 0)
             args = m_kept_args.keep(args, goal.nargs);

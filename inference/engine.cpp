@@ -189,6 +189,10 @@ bool Engine::backtrack() {
         poll_break();
         ChoicePoint& cp = m_choices.back();
         restore(cp);
+        if (cp.skipped_tail) [[unlikely]] {
+            show_head(*cp.skipped_tail, cp.skipped_base);
+            cp.skipped_tail = nullptr;
+        }
         Frame* f = cp.frame;
         std::uint32_t fi = cp.frame_index;
         const CGoal& g = *cp.goal;
@@ -534,6 +538,26 @@ bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
     after_current(f, fi);
     enter(ok ? commit.lists[0] : g.lists[1], base, f, fi);
     return true;
+}
+
+// A call whose index skipped rules after the one it tried last leaves, when
+// it fails, the renaming table of its topic's last rule, whose head was
+// renamed from the call's counter and did not unify. That happens when
+// backtracking reaches the choice point that was the newest one at the call
+// (calls cut away by a commit never fail). With no candidate at all it is
+// now; with no choice point the search ends on failure and nothing reads it.
+void Engine::skipped_rules(const CTopic& topic, std::uint32_t last) {
+    auto count = static_cast<std::uint32_t>(topic.rules.size());
+    if (count == 0 || last == count - 1)
+        return;
+    if (last == no_rule) {
+        show_head(topic.rules.back(), m_counter);
+        return;
+    }
+    if (m_choices.empty() || m_choices.back().skipped_tail)
+        return;  // an earlier call fails after this one and shows its own
+    m_choices.back().skipped_tail = &topic.rules.back();
+    m_choices.back().skipped_base = m_counter;
 }
 
 void Engine::set_flag(Flag flag, bool on) {

@@ -110,6 +110,11 @@ struct ChoicePoint {
     const Term* args = nullptr;  // rules, data: the call's arguments
     KeptArgs::Mark kept_args;    // m_kept_args before the arguments were kept
     ExternalReader* reader = nullptr;  // data (owned)
+    // Programs with `get`: the first call made since this choice point whose
+    // last rules the index skipped. When backtracking comes back here, that
+    // call has failed, and its last rule's head was the last one renamed.
+    const CRule* skipped_tail = nullptr;
+    std::uint64_t skipped_base = 0;
 };
 
 // The table of renamed variables that a `get` consults: the rule application
@@ -166,9 +171,10 @@ private:
     static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
     // New variables [base, base + n) read as unbound; only slots below
     // m_unbound_from can be stale. Those below the watermark are the
-    // variables of a make's result and keep their values. Programs with
-    // `get` trail every binding, so no slot goes stale there, and a number
-    // `get` read from the renaming table may come back bound.
+    // variables of a make's result and keep their values. (Programs with
+    // `get` trail every binding; there a slot at or above the counter holds
+    // a binding only when `get` read its number from the renaming table of
+    // an undone rule application, and the variable is new all the same.)
     void clear_new_slots(std::uint64_t base, std::uint64_t n) {
         std::uint64_t end = base + n;
         std::uint64_t from = m_unbound_from;
@@ -176,9 +182,8 @@ private:
             m_unbound_from = end;
             return;
         }
-        if (!m_uses_get)
-            for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
-                m_slots[v].tag = Tag::unbound;
+        for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
+            m_slots[v].tag = Tag::unbound;
         if (end > from)
             m_unbound_from = end;
     }
@@ -312,6 +317,16 @@ private:
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
     bool finish_make(const ChoicePoint& cp);
+    // Programs with `get`: the renaming table as the rules a call's index
+    // skipped leave it. `last` is the candidate tried last, no_rule for none.
+    void skipped_rules(const CTopic& topic, std::uint32_t last);
+    void show_head(const CRule& rule, std::uint64_t base) {
+        m_renaming.vars = rule.vars;
+        m_renaming.base = base;
+        m_renaming.whole_rule = false;
+        if (!m_renaming.extra.empty())
+            m_renaming.extra.clear();
+    }
     void set_flag(Flag flag, bool on);
 
     // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
@@ -324,6 +339,7 @@ private:
     bool get(const CGoal& goal, std::uint64_t base);
     Term from_model(const frontend::Object& object);
     std::uint64_t renamed_variable(std::string_view name);
+    std::uint64_t table_variable(std::uint64_t number);
     Term number_term(Num value);
 
     // ---- data files (external_data.cpp) ----
@@ -393,8 +409,8 @@ private:
     bool m_started = false;
     bool m_trace = false;
     // The program has a `get`, which reads the renaming table: the table is
-    // kept, no rule is skipped by the index (the table would show it), and
-    // every binding under a choice point is trailed.
+    // kept (also as the rules the index skips would leave it), and every
+    // binding under a choice point is trailed.
     bool m_uses_get = false;
 
     RenamingTable m_renaming;

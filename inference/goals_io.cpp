@@ -54,11 +54,11 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
     if (const VarNames* vars = m_renaming.vars) {
         auto it = vars->slots.find(name);
         if (it != vars->slots.end() && (m_renaming.whole_rule || it->second < vars->head_count))
-            return m_renaming.base + it->second;
+            return table_variable(m_renaming.base + it->second);
     }
     for (const auto& [text, number] : m_renaming.extra)
         if (text == name)
-            return number;
+            return table_variable(number);
     std::uint64_t number = m_counter++;
     ensure_slots(m_counter + 1);
     clear_new_slots(number, 1);
@@ -66,6 +66,37 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
         m_peak = m_counter;
     m_renaming.extra.emplace_back(std::string(name), number);
     return number;
+}
+
+// A number from the table may be one of a rule application that
+// backtracking undid, at or above the counter: its slot may then come to
+// hold a binding, so the slots from it on are no longer all unbound.
+std::uint64_t Engine::table_variable(std::uint64_t number) {
+    if (number >= m_unbound_from)
+        m_unbound_from = number + 1;
+    return number;
+}
+
+// Whether a term read by `get` holds, below its top, a variable at or above
+// `from`: a number of an undone rule application that the term, once bound,
+// keeps alive.
+static std::uint64_t highest_below_top(const Term& t, std::uint64_t from) {
+    std::uint64_t highest = 0;
+    std::vector<const Node*> nodes;
+    if (t.compound())
+        nodes.push_back(t.node);
+    while (!nodes.empty()) {
+        const Node* n = nodes.back();
+        nodes.pop_back();
+        for (std::uint32_t i = 0; i < n->arity; ++i) {
+            const Term& a = n->args()[i];
+            if (a.tag == Tag::var && a.u >= from)
+                highest = std::max(highest, a.u + 1);
+            else if (a.compound() && !a.node->ground)
+                nodes.push_back(a.node);
+        }
+    }
+    return highest;
 }
 
 // A model object as a runtime term in the runtime heap; variables are
@@ -96,6 +127,10 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     if (!read || read->consumed != tokens.size())
         return false;
     Term value = from_model(read->object);
+    // Such a variable is taken: when the counter gives its number out again,
+    // it is this variable (checked and kept, as after a make), not a new one.
+    if (std::uint64_t taken = highest_below_top(value, std::max(m_counter, m_watermark)))
+        m_watermark = taken;
     if (!unify(object, value))
         return false;
     ++m_index;
