@@ -307,6 +307,9 @@ private:
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
                         std::uint32_t index);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
+    const std::uint32_t* index_candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
+    [[gnu::noinline]] const std::uint32_t* get_candidates(const CTopic& topic, const CGoal& goal,
+                                                          const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
@@ -319,7 +322,7 @@ private:
     bool finish_make(const ChoicePoint& cp);
     // Programs with `get`: the renaming table as the rules a call's index
     // skipped leave it. `last` is the candidate tried last, no_rule for none.
-    void skipped_rules(const CTopic& topic, std::uint32_t last);
+    [[gnu::noinline, gnu::cold]] void skipped_rules(const CTopic& topic, std::uint32_t last);
     void show_head(const CRule& rule, std::uint64_t base) {
         m_renaming.vars = rule.vars;
         m_renaming.base = base;

@@ -77,9 +77,9 @@ std::uint64_t Engine::table_variable(std::uint64_t number) {
     return number;
 }
 
-// Whether a term read by `get` holds, below its top, a variable at or above
-// `from`: a number of an undone rule application that the term, once bound,
-// keeps alive.
+// One past the highest variable at or above `from` that a term read by `get`
+// holds below its top (0 for none): a number of an undone rule application
+// that the term, once bound, keeps alive.
 static std::uint64_t highest_below_top(const Term& t, std::uint64_t from) {
     std::uint64_t highest = 0;
     std::vector<const Node*> nodes;
