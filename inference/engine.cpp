@@ -79,10 +79,11 @@ const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena
     return to_model(Term::make_var(variable), 0, true, VarStyle::answer, arena).value;
 }
 
-void Engine::poll_break() {
+void Engine::poll_now() {
+    m_poll_countdown = poll_steps;
     if (m_break->load(std::memory_order_relaxed))
         base::raise(base::error_user_break);
-    if ((++m_steps & idle_step_mask) == 0)
+    if (++m_polls % idle_polls == 0)
         m_console.idle();
 }
 
@@ -165,15 +166,12 @@ void Engine::restore(const ChoicePoint& cp) {
 // its register traffic per goal.
 [[gnu::flatten]] bool Engine::run() {
     for (;;) {
-        while (m_frame && m_index == m_frame->count) {
-            Frame* parent = m_frame->parent;
-            std::uint32_t index = m_frame->parent_index;
-            set_position(parent, index);
-        }
+        while (m_frame && m_index == m_frame->count)
+            leave_frame();
         if (!m_frame)
             return true;
         poll_break();
-        if (m_counter >= m_next_collect)
+        if (m_counter >= m_next_collect) [[unlikely]]
             maintain();
         if (!step(m_frame->goals[m_index]) && !backtrack())
             return false;
@@ -440,6 +438,7 @@ bool Engine::step(const CGoal& g) {
     case Op::put:
         return put(g, base);
     case Op::nl:
+        before_effect();
         m_console.newline();
         break;
     case Op::trace:
@@ -561,6 +560,7 @@ void Engine::skipped_rules(const CTopic& topic, std::uint32_t last) {
 }
 
 void Engine::set_flag(Flag flag, bool on) {
+    before_effect();
     if (on)
         m_kb.set_flag(flag);
     else
@@ -622,6 +622,7 @@ bool Engine::finish_make(const ChoicePoint& cp) {
 }
 
 void Engine::write_line(const std::string& text) {
+    before_effect();
     m_console.write(text);
     m_console.newline();
 }

@@ -278,6 +278,7 @@ private:
     void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                std::size_t barrier = 0);
     void after_current(Frame*& frame, std::uint32_t& index) const;
+    void leave_frame();
     Frame* new_frame();
     void retain(Frame* f) {
         if (f)
@@ -293,7 +294,20 @@ private:
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
     };
-    void poll_break();  // at every step: the user break, and now and then Console::idle
+    // At every step: a count down; every poll_steps steps the user break is
+    // looked at, and every idle_polls looks Console::idle runs. The first
+    // step of a search looks at once, and so does before_effect().
+    void poll_break() {
+        if (--m_poll_countdown == 0) [[unlikely]]
+            poll_now();
+    }
+    [[gnu::noinline, gnu::cold]] void poll_now();
+    // Before anything a goal shows or reads: a break pressed since the last
+    // look ends the search first, as a look at every step would.
+    void before_effect() {
+        if (m_break->load(std::memory_order_relaxed))
+            base::raise(base::error_user_break);
+    }
 
     bool call(const CGoal& goal, std::uint64_t base);
     // The rare paths of a call stay out of the flattened call body.
@@ -369,8 +383,10 @@ private:
     frontend::EditMessages& m_messages;
     EngineLimits m_limits;
     const std::atomic<bool>* m_break = nullptr;
-    static constexpr std::uint32_t idle_step_mask = (1u << 16) - 1;
-    std::uint32_t m_steps = 0;
+    static constexpr std::uint32_t poll_steps = 64;
+    static constexpr std::uint32_t idle_polls = 1024;  // every 65,536 steps
+    std::uint32_t m_poll_countdown = 1;
+    std::uint32_t m_polls = 0;
 
     NameTable m_names;
     LogoTable m_logos;

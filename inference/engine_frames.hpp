@@ -40,6 +40,22 @@ inline void Engine::set_position(Frame* frame, std::uint32_t index) {
     m_index = index;
 }
 
+// The current frame is done: the position moves on in its parent. A frame
+// that only the position held hands its reference to the parent over.
+inline void Engine::leave_frame() {
+    Frame* f = m_frame;
+    Frame* parent = f->parent;
+    m_index = f->parent_index;
+    m_frame = parent;
+    if (--f->refs == 0) {
+        f->parent = m_free_frames;
+        m_free_frames = f;
+        --m_live_frames;
+    } else {
+        retain(parent);
+    }
+}
+
 // A current frame that only the engine's position holds, and that the new
 // list does not continue into, is rewritten in place instead of being given
 // back and taken again (a call in last position, the usual recursion).
@@ -52,16 +68,18 @@ inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::ui
     Frame* f = m_frame;
     if (f && f->refs == 1 && f != parent) {
         Frame* old_parent = f->parent;
-        retain(parent);
         f->goals = list.goals;
         f->count = list.count;
         f->base = base;
-        f->parent = parent;
         f->parent_index = parent_index;
         f->barrier = barrier;
         f->epoch = 0;
         m_index = 0;
-        release(old_parent);
+        if (old_parent != parent) {  // a last call keeps the parent
+            retain(parent);
+            f->parent = parent;
+            release(old_parent);
+        }
         return;
     }
     f = new_frame();

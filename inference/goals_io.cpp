@@ -21,6 +21,7 @@ bool Engine::put(const CGoal& g, std::uint64_t base) {
         printers::write_punct(text, frontend::Punct::colon_);
     }
     text += value_text(t);
+    before_effect();
     m_console.write(text);
     ++m_index;
     return true;
@@ -35,6 +36,7 @@ bool Engine::key(const CGoal& g, std::uint64_t base) {
         base::raise(base::error_abandoned);
     }
     Term object = instantiate(g.args[0], base);
+    before_effect();
     frontend::Key k = m_console.read_key();
     Term value;
     value.logo = object.logo;
@@ -113,6 +115,7 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     std::string prompt;
     printers::write_logo(prompt, logo);
     printers::write_punct(prompt, frontend::Punct::colon_);
+    before_effect();
     m_console.write(prompt);
     std::optional<std::string> line = m_console.read_line();
     if (!line)
