@@ -59,14 +59,11 @@ public:
     }
 
     // Lines for `get`: names of the rules' and the question's variables, a
-    // new name, terms, constants and lines that do not parse or leave text
-    // over. A rule's variable is read alone: inside a term, one of a rule
-    // application that backtracking undid is held by that term and is kept
-    // when its number is given out again, which renaming by names does not
-    // model (see Binding::loose).
+    // new name, terms holding them (which show their numbers), constants and
+    // lines that do not parse or leave text over.
     std::deque<std::string> input() {
         static const char* const lines[] = {"X", "Y", "Z", "W", "T", "U", "Q", "R", "New",
-                                            "f(New)", "g(Q, New)", "[New | Q]", "[New, a]", "g(R, R)",
+                                            "f(X)", "g(Y, Z)", "[W | T]", "[U, a]", "g(New, Z)",
                                             "a", "0", "-3", "\"s\"", "f(", "X Y"};
         std::deque<std::string> out;
         for (int i = 0; i < 12; ++i)
@@ -163,6 +160,11 @@ private:
         case 10: return "$non " + goal(from, question, depth - 1);
         case 11:
         case 12:
+            // A get right after backtracking out of a call reads the table
+            // the call's rules left, those its index skipped included.
+            if (m_with_get && can_call && pick(2))
+                return "( " + call(from, question, pick(2) ? "a" : "b") + ", $zap ; $get({$term}: " +
+                       var(question) + ") )";
             return "( " + goal(from, question, depth - 1) + " ; " + goal(from, question, depth - 1) + " )";
         case 13:
             return "{ " + goal(from, question, depth - 1) + " -> " + goal(from, question, depth - 1) + " ; " +
@@ -247,7 +249,7 @@ namespace {
 TEST(EngineDifferential, RandomProgramsWithGetGiveTheReferenceResults) {
     int compared = 0;
     int with_get_answers = 0;
-    for (unsigned seed = 1; seed <= 1500; ++seed) {
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
         ProgramWriter writer(seed, true);
         std::string description = writer.description();
         std::string question = writer.question();

@@ -174,10 +174,26 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         auto b = unify_objects(g.objects[0], renamed, before);
         if (!b)
             return false;
-        // A name of an undone rule application read as the whole object.
+        // A name of an undone rule application read as the whole object is
+        // loose; read inside a term, it is held there and taken, with every
+        // name from the counter up to it (as the engine's watermark).
         const Value* v = renamed.value;
         if (v->kind == ValueKind::var && !below(std::string(v->text), counter) && lookup(v->text, *b))
             b = std::make_shared<const Binding>(Binding{std::string(v->text), lookup(v->text, *b), *b, true});
+        std::string taken = counter;
+        std::function<void(const Value*)> walk = [&](const Value* w) {
+            for (const Object& o : w->args) {
+                if (o.value->kind == ValueKind::var) {
+                    std::string name(o.value->text);
+                    if (!below(name, taken))
+                        taken = add_one_to(name);
+                } else {
+                    walk(o.value);
+                }
+            }
+        };
+        walk(v);
+        *b = take(*b, counter, taken);
         return k(State{counter, *b});
     }
     case GoalKind::put: {

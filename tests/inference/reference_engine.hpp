@@ -60,6 +60,9 @@ private:
     // were loose.
     Bindings renew(Bindings b, const std::string& from, const std::string& to);
     bool below(const std::string& a, const std::string& b) const;  // names as numbers
+    // The loose names from `from` up to `to` taken: kept when given out again.
+    Bindings take(Bindings b, const std::string& from, const std::string& to);
+    static std::string add_one_to(const std::string& name);
     Object rename_object(const Object& o, std::string& counter);
     ObjectList rename_objects(ObjectList os, std::string& counter);
     Goal rename_goal(const Goal& g, std::string& counter);
