@@ -67,12 +67,14 @@ void Engine::begin(frontend::GoalList question) {
 }
 
 bool Engine::next() {
-    if (m_started) {
-        if (!backtrack())
-            return false;
-    }
+    bool found = true;
+    if (m_started)
+        found = backtrack();
     m_started = true;
-    return run();
+    if (found)
+        found = run();
+    before_effect();  // the answer line, or the count, is shown next
+    return found;
 }
 
 const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena) {
