@@ -168,6 +168,23 @@ void Engine::restore(const ChoicePoint& cp) {
 // its register traffic per goal.
 [[gnu::flatten]] bool Engine::run() {
     for (;;) {
+        if (m_pending) {
+            poll_break();
+            if (m_counter >= m_next_collect) [[unlikely]] {
+                frame_pending();
+                maintain();
+                continue;
+            }
+            // The call takes the goal after the current one as its
+            // continuation, which is the position itself here (the index
+            // wraps at 0 and back); it sets the position, or fails.
+            const CGoal& g = *m_pending;
+            m_pending = nullptr;
+            --m_index;
+            if (!call(g, m_pending_base) && !backtrack())
+                return false;
+            continue;
+        }
         while (m_frame && m_index == m_frame->count)
             leave_frame();
         if (!m_frame)

@@ -279,6 +279,7 @@ private:
                std::size_t barrier = 0);
     void after_current(Frame*& frame, std::uint32_t& index) const;
     void leave_frame();
+    void frame_pending();
     Frame* new_frame();
     void retain(Frame* f) {
         if (f)
@@ -423,6 +424,11 @@ private:
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;
+    // A claim that runs next without a frame of its own (a body or branch of
+    // that one goal), with the base of its rule application; the position is
+    // then where the proof goes on after it.
+    const CGoal* m_pending = nullptr;
+    std::uint64_t m_pending_base = 0;
     Frame* m_free_frames = nullptr;
     std::size_t m_live_frames = 0;
     bool m_started = false;
