@@ -71,9 +71,11 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
 }
 
 // A number from the table may be one of a rule application that
-// backtracking undid, at or above the counter: its slot may then come to
-// hold a binding, so the slots from it on are no longer all unbound.
+// backtracking undid, at or above the counter, or of a head the index did
+// not try: its slot is mapped, and may come to hold a binding, so the slots
+// from it on are no longer all unbound.
 std::uint64_t Engine::table_variable(std::uint64_t number) {
+    ensure_slots(number + 1);
     if (number >= m_unbound_from)
         m_unbound_from = number + 1;
     return number;
