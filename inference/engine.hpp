@@ -191,6 +191,7 @@ private:
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
+    void prune_trails(std::uint64_t top);  // after the marking of collect_slots
     // At the collection cue: a memory check, a collection when one is due
     // or the budget is reached, and the end of the search (stack overflow
     // or out of memory) when the memory in use stays above the budget.
@@ -407,7 +408,19 @@ private:
     // The collector's (slot_collector.cpp), kept apart from the prover's state.
     LiveSet m_live;                          // collector: the variables marked live
     HeapCompactor m_compactor;               // collector: the heap above the newest choice point
-    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
+    // The heap's growth that calls for a compaction, at least: small enough
+    // that a loop dropping what it builds keeps its heap in the cache.
+    static constexpr std::size_t compact_step = std::size_t(4) << 20;
+    std::size_t m_compact_at = compact_step;  // heap bytes in use that call for it
+    // Variables a `get` read from a renaming table that backtracking left
+    // behind (at or above the counter then): a binding it gives them is
+    // held by nothing the collector walks, so it keeps them while bound.
+    std::vector<std::uint64_t> m_stale_named;
+    std::uint64_t note_named(std::uint64_t v) {
+        if (v >= m_counter)
+            m_stale_named.push_back(v);
+        return v;
+    }
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
     std::vector<const Node*> m_mark_nodes;
 };
