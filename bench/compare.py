@@ -9,11 +9,14 @@ counterpart bench/peers/NAME.pl (or bench/NAME.pl) for the peers; the default
 is every benchmark that has a counterpart. Each round runs every system once
 on the benchmark, in turn, so that a change in the machine's load reaches all
 of them alike; the first round warms up and is not counted, then N rounds
-(default 5) give the median wall seconds. A peer that is not installed is left
-out and said so. Vorkel's first output line is the answer (bench/run.sh checks
-it against the expected one): a peer that prints another first line is shown
-as wrong rather than timed (GNU Prolog has no unbounded integers: bigfib and
-fact overflow there). The peak memory comes from one more run under GNU time.
+(default 5) give the median wall seconds. A benchmark whose warm-up takes
+Vorkel less than 0.1 s (startup, count) gets at least 51 rounds, as a few runs
+of a few milliseconds say little; times below 0.1 s are printed to 0.1 ms. A
+peer that is not installed is left out and said so. Vorkel's first output line
+is the answer (bench/run.sh checks it against the expected one): a peer that
+prints another first line is shown as wrong rather than timed (GNU Prolog has
+no unbounded integers: bigfib and fact overflow there). The peak memory comes
+from one more run under GNU time.
 
 Exit status 1 when Vorkel failed on a benchmark, 0 otherwise.
 """
@@ -27,6 +30,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PEERS = os.path.join(HERE, 'peers')
+SHORT_SECONDS = 0.1  # a warm-up of Vorkel below this makes a benchmark short
+SHORT_ROUNDS = 51    # the least number of counted rounds of a short benchmark
 
 
 
@@ -105,12 +110,15 @@ def peak_megabytes(argv):
 
 
 def measure(name, systems, runs):
-    """Per system: the median seconds and the peak MB, or a reason instead."""
+    """Per system: the median seconds and the peak MB, or a reason instead;
+    and the number of rounds counted."""
     argvs = {s.name: s.command(name) if s.command else None for s in systems}
     times = {s.name: [] for s in systems}
     wrong = {}
     answer = None  # Vorkel's first line; systems[0] is Vorkel and runs first
-    for round_number in range(runs + 1):
+    rounds = runs
+    round_number = 0
+    while round_number <= rounds:
         for system in systems:
             argv = argvs[system.name]
             if argv is None or system.name in wrong:
@@ -125,6 +133,9 @@ def measure(name, systems, runs):
                 wrong[system.name] = 'failed' if first is None else 'wrong: ' + first[:24]
             elif round_number > 0:
                 times[system.name].append(seconds)
+            elif system is systems[0] and seconds < SHORT_SECONDS:
+                rounds = max(runs, SHORT_ROUNDS)
+        round_number += 1
     results = {}
     for system in systems:
         argv = argvs[system.name]
@@ -134,7 +145,12 @@ def measure(name, systems, runs):
             results[system.name] = (None, None, wrong[system.name])
         else:
             results[system.name] = (statistics.median(times[system.name]), peak_megabytes(argv), '')
-    return results
+    return results, rounds
+
+
+def seconds_text(seconds):
+    """Eight columns: to the millisecond, below 0.1 s to a tenth of one."""
+    return f'{seconds:8.4f}' if seconds < SHORT_SECONDS else f'{seconds:8.3f}'
 
 
 def main():
@@ -168,12 +184,12 @@ def main():
         print(header)
         status = 0
         for name in names:
-            results = measure(name, systems, runs)
+            results, rounds = measure(name, systems, runs)
             own, _, own_note = results['vorkel']
             if own is None:
                 status = 1
-            line = f'{name:10} ' + (f'{own:8.3f}' if own is not None else f'{own_note:>8}')
-            notes = []
+            line = f'{name:10} ' + (seconds_text(own) if own is not None else f'{own_note:>8}')
+            notes = [] if rounds == runs else [f'{rounds} runs']
             for system in systems[1:]:
                 seconds, _, note = results[system.name]
                 if seconds is None:
@@ -182,7 +198,7 @@ def main():
                         notes.append(f'{system.name} {note}')
                 else:
                     ratio = f'{own / seconds:6.2f}' if own is not None else f'{"-":>6}'
-                    line += f' {seconds:8.3f} {ratio}'
+                    line += f' {seconds_text(seconds)} {ratio}'
             peaks = []
             for system in systems:
                 peak = results[system.name][1]

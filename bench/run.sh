@@ -18,13 +18,15 @@ declare -A expected=(
   [makerev]="makerev(40000,40000,40000,40000)"
   [answers]="X->1"
   [fact_big]="done"
-  [fib_big]="done"
+  [fib_big]="fib(100000,last10(3428746875))"
   [count_long]="done"
   [nrev_long]="done"
   [nrev_short]="done"
+  [puzzle]="puzzle(1000,[h(yellow,norwegian,fox,water,kools),h(blue,ukrainian,horse,tea,chesterfield),h(red,english,snails,milk,oldgold),h(ivory,spanish,dog,juice,luckystrike),h(green,japanese,zebra,coffee,parliament)])"
+  [startup]="done"
 )
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers fact_big fib_big count_long nrev_long nrev_short)
+[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers fact_big fib_big count_long nrev_long nrev_short puzzle startup)
 
 failed=0
 for name in "${names[@]}"; do
