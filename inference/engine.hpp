@@ -408,10 +408,11 @@ private:
     // The collector's (slot_collector.cpp), kept apart from the prover's state.
     LiveSet m_live;                          // collector: the variables marked live
     HeapCompactor m_compactor;               // collector: the heap above the newest choice point
-    // The heap's growth that calls for a compaction, at least: small enough
-    // that a loop dropping what it builds keeps its heap in the cache.
+    // The heap's growth that calls for a compaction, at least: at first and
+    // after one that gave back little, and after one that gave back most.
+    static constexpr std::size_t compact_first = std::size_t(16) << 20;
     static constexpr std::size_t compact_step = std::size_t(4) << 20;
-    std::size_t m_compact_at = compact_step;  // heap bytes in use that call for it
+    std::size_t m_compact_at = compact_first;  // heap bytes in use that call for it
     // Variables a `get` read from a renaming table that backtracking left
     // behind (at or above the counter then): a binding it gives them is
     // held by nothing the collector walks, so it keeps them while bound.

@@ -167,7 +167,7 @@ void Engine::collect_slots() {
         compactor.cancel();
         // Little to give back: the next look when the heap has doubled.
         std::size_t in_use = m_heap.bytes_in_use();
-        m_compact_at = in_use + std::max(compact_step, in_use);
+        m_compact_at = in_use + std::max(compact_first, in_use);
     } else if (compacting) {
         live_set.for_each([&](std::uint64_t v) {
             Term& s = m_slots[v];
@@ -180,10 +180,12 @@ void Engine::collect_slots() {
         std::size_t before = m_heap.bytes_in_use();
         compactor.move();
         // The next one when the heap has grown by half again, or by as much
-        // again when this one found little to give back.
+        // again when this one found little to give back. After one that gave
+        // back most of the heap, a few megabytes do: a loop that drops what
+        // it builds then keeps its heap in the cache.
         std::size_t in_use = m_heap.bytes_in_use();
-        std::size_t step = in_use / 4 * 3 < before - in_use ? in_use / 2 : in_use;
-        m_compact_at = in_use + std::max(compact_step, step);
+        bool most = in_use / 4 * 3 < before - in_use;
+        m_compact_at = in_use + std::max(most ? compact_step : compact_first, most ? in_use / 2 : in_use);
     }
 
     if (m_limits.clear_each_slot) {
