@@ -112,12 +112,15 @@ void Engine::collect_slots() {
     }
     // The bound variables between the counter and the watermark, of this
     // state and of the choice points (counters and watermarks only grow
-    // along the stack, so the ranges are met in order).
+    // along the stack, so the ranges are met in order). The slots read count
+    // as visited, so that the next collection waits in proportion.
     std::uint64_t covered = 0;
     auto add_make_range = [&](std::uint64_t counter, std::uint64_t watermark) {
-        for (std::uint64_t v = std::max(counter, covered); v < watermark; ++v)
+        for (std::uint64_t v = std::max(counter, covered); v < watermark; ++v) {
+            ++visited;
             if (m_slots[v].tag != Tag::unbound)
                 add_var(v);
+        }
         covered = std::max(covered, watermark);
     };
     for (const ChoicePoint& cp : m_choices)
@@ -159,6 +162,7 @@ void Engine::collect_slots() {
         if (s.tag != Tag::unbound)
             add_term(s);
     }
+    visited += m_trail.size() + m_flag_trail.size();
     prune_trails(top);
     m_bigs.sweep(epoch);
     if (compacting)
