@@ -47,7 +47,9 @@ namespace inference {
 struct EngineLimits {
     std::size_t max_frames = std::size_t(1) << 22;
     std::size_t max_choice_points = std::size_t(1) << 23;
-    std::size_t max_variables = std::size_t(1) << 30;  // address space only, filled as used
+    // Slots of the fallback reservation (address space only, filled as used);
+    // the binding table takes them only where it finds no span of its own.
+    std::size_t max_variables = std::size_t(1) << 30;
     std::size_t max_heap_bytes = std::size_t(3) << 30;
     // Everything the engine allocates (terms, variable slots, long numbers,
     // frames, choice points, work stacks), in bytes; 0: default_memory_budget().
@@ -182,16 +184,20 @@ private:
         if (end > from)
             m_unbound_from = end;
     }
+    // The numbers [counter, count) are about to be given out: their slots
+    // are mapped (see SlotTable).
     void ensure_slots(std::uint64_t count) {
-        if (count > m_slots.capacity())
-            base::raise(base::error_stack_overflow);
+        if (count > m_slots.window_end() || m_counter < m_slots.window_begin()) [[unlikely]]
+            map_slots(count);
     }
+    void map_slots(std::uint64_t count);
     void undo_trail(std::size_t mark);
     void undo_flags(std::size_t mark);  // known-ground flags set on older slots
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
     void prune_trails(std::uint64_t top);  // after the marking of collect_slots
+    std::uint64_t release_slots(std::uint64_t top);
     // At the collection cue: a memory check, a collection when one is due
     // or the budget is reached, and the end of the search (stack overflow
     // or out of memory) when the memory in use stays above the budget.

@@ -11,10 +11,14 @@
 // transitively, every variable inside the value of a live bound variable.
 // Variable numbers are never given out again below the counter of the oldest
 // alternative, and above it a released slot reads as unbound, which is what
-// backtracking would make of it. Slots at or above max(counter, watermark)
-// are never read here: they may keep stale bindings of variables made after a
-// choice point the engine went back to, cleared when their numbers are given
-// out again.
+// backtracking would make of it (an unmapped one is mapped again before its
+// number is given out; see SlotTable). No slot of an unmapped page is read:
+// trail entries of unreachable variables go (their slots cleared first, as
+// backtracking would), the make ranges below skip unmapped pages, and the
+// numbers a make reads when it ends stay mapped while it is open. Slots at or
+// above max(counter, watermark) are never read here: they may keep stale
+// bindings of variables made after a choice point the engine went back to,
+// cleared when their numbers are given out again.
 //
 // After a `make` the counter goes back below variables its result may name
 // (up to the watermark): those numbers are given out again with the bindings
@@ -48,7 +52,6 @@ void Engine::collect_slots() {
     const std::uint64_t top = std::max(m_counter, m_watermark);
     ++m_epoch;
     const std::uint32_t epoch = m_epoch;
-    std::size_t pages = static_cast<std::size_t>((top + SlotTable::page_slots - 1) / SlotTable::page_slots);
     LiveSet& live_set = m_live;
     live_set.clear();
     std::vector<std::uint64_t>& vars = m_mark_vars;
@@ -115,11 +118,18 @@ void Engine::collect_slots() {
     // along the stack, so the ranges are met in order). The slots read count
     // as visited, so that the next collection waits in proportion.
     std::uint64_t covered = 0;
+    // An unmapped page holds no binding: it is skipped.
     auto add_make_range = [&](std::uint64_t counter, std::uint64_t watermark) {
-        for (std::uint64_t v = std::max(counter, covered); v < watermark; ++v) {
-            ++visited;
-            if (m_slots[v].tag != Tag::unbound)
-                add_var(v);
+        constexpr std::uint64_t page = SlotTable::page_slots;
+        for (std::uint64_t v = std::max(counter, covered); v < watermark;) {
+            std::uint64_t end = std::min(watermark, (v / page + 1) * page);
+            visited += end - v;
+            if (m_slots.page_mapped(static_cast<std::size_t>(v / page))) {
+                for (; v < end; ++v)
+                    if (m_slots[v].tag != Tag::unbound)
+                        add_var(v);
+            }
+            v = end;
         }
         covered = std::max(covered, watermark);
     };
@@ -136,7 +146,9 @@ void Engine::collect_slots() {
         std::vector<std::uint64_t>& stale = m_stale_named;
         std::sort(stale.begin(), stale.end());
         stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
-        std::erase_if(stale, [&](std::uint64_t v) { return m_slots[v].tag == Tag::unbound; });
+        std::erase_if(stale, [&](std::uint64_t v) {
+            return !m_slots.page_mapped(v / SlotTable::page_slots) || m_slots[v].tag == Tag::unbound;
+        });
         for (std::uint64_t v : stale) {
             if (v < top)
                 add_var(v);
@@ -192,32 +204,16 @@ void Engine::collect_slots() {
         m_compact_at = in_use + std::max(most ? compact_step : compact_first, most ? in_use / 2 : in_use);
     }
 
-    if (m_limits.clear_each_slot) {
-        for (std::uint64_t v = 0; v < top; ++v)
-            if (!live_set.contains(v))
-                m_slots[v] = Term{};
-        live_set.clear();
-        m_next_collect = m_collect_at = m_counter + m_limits.collection_step;
-        m_slot_bytes = static_cast<std::size_t>(top) * sizeof(Term);
-        m_slot_counter = m_counter;
-        return;
-    }
-    // Runs of pages without a live variable go back, read in number order.
-    std::uint64_t live = 0;
-    std::size_t run_start = 0;
-    live_set.for_each_live_page([&](std::size_t p) {
-        m_slots.release_pages(run_start, p);
-        run_start = p + 1;
-        ++live;
-    });
-    m_slots.release_pages(run_start, pages);
+    std::uint64_t live = release_slots(top);
     live_set.clear();
     // The next collection when as many new variables again have been made as
     // are alive now (and the terms walked count too), never sooner than a
     // fixed step.
     std::uint64_t live_slots = live * SlotTable::page_slots;
     m_next_collect = m_collect_at =
-        m_counter + std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited);
+        m_counter + (m_limits.clear_each_slot
+                         ? m_limits.collection_step
+                         : std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited));
     m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
     m_slot_counter = m_counter;
 }
@@ -250,6 +246,71 @@ void Engine::prune_trails(std::uint64_t top) {
     prune(m_trail, &ChoicePoint::trail, [](Term& slot) { slot.tag = Tag::unbound; });
     prune(m_flag_trail, &ChoicePoint::flag_trail,
           [](Term& slot) { slot.flags &= static_cast<std::uint8_t>(~Term::known_ground); });
+}
+
+// Gives back the pages below `top` that hold no marked variable, in number
+// order; returns how many pages are kept. Runs of pages go back with their
+// addresses, except short ones (each unmapped run costs the process one
+// mapping of the system's) and those an open make reads when it ends (from
+// its counter on). Tests clear every unmarked slot of the kept pages and
+// unmap every run, so that a slot read after it was taken for unreachable
+// shows.
+std::uint64_t Engine::release_slots(std::uint64_t top) {
+    const bool each = m_limits.clear_each_slot;
+    const std::size_t top_page = static_cast<std::size_t>(top / SlotTable::page_slots);
+    std::uint64_t keep_from = top;
+    for (const ChoicePoint& cp : m_choices)
+        if (cp.kind == ChoiceKind::make)
+            keep_from = std::min(keep_from, cp.counter);
+    const std::size_t keep_page = static_cast<std::size_t>(keep_from / SlotTable::page_slots);
+    const std::size_t min_run = each ? 1 : 16;
+    auto release = [&](std::size_t first, std::size_t last) {
+        last = std::min(last, top_page);
+        if (first >= last)
+            return;
+        std::size_t split = std::clamp(keep_page, first, last);
+        m_slots.release_pages(first, split, split - first >= min_run);
+        m_slots.release_pages(split, last, false);
+    };
+    std::uint64_t live = 0;
+    std::size_t run_start = 0;
+    m_live.for_each_live_page([&](std::size_t p) {
+        release(run_start, p);
+        run_start = p + 1;
+        ++live;
+        if (each)
+            for (std::uint64_t v = std::uint64_t(p) * SlotTable::page_slots,
+                               end = std::min(top, v + SlotTable::page_slots);
+                 v < end; ++v)
+                if (!m_live.contains(v))
+                    m_slots[v] = Term{};
+    });
+    release(run_start, top_page);
+    return live;
+}
+
+void Engine::map_slots(std::uint64_t count) {
+    // At the start of a search, the question's variables from 0 on.
+    std::uint64_t from = m_counter;
+    if (!m_started || (m_program && m_counter <= m_program->question_vars().names.size()))
+        from = 0;
+    // Back below the last collection (backtracking, the end of a make): the
+    // numbers from here on are given out again, and what the collection gave
+    // back is taken again, so the next one comes as many numbers on from here.
+    if (m_started && m_counter < m_slot_counter) {
+        std::uint64_t step = m_collect_at - std::min(m_collect_at, m_slot_counter);
+        m_collect_at = std::min(m_collect_at, m_counter + std::max(step, m_limits.collection_step));
+        m_next_collect = std::min(m_next_collect, m_collect_at);
+        m_slot_counter = m_counter;
+    }
+    switch (m_slots.map(from, count)) {
+    case SlotTable::MapResult::mapped:
+        return;
+    case SlotTable::MapResult::numbers_exhausted:
+        base::raise(base::error_stack_overflow);
+    case SlotTable::MapResult::no_memory:
+        base::raise(base::error_out_of_memory);
+    }
 }
 
 std::size_t Engine::memory_in_use() const {
