@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/error.hpp"
@@ -41,6 +42,11 @@ void flush_all(std::FILE* stream) {
         std::clearerr(stream);
 }
 
+bool same_file(int a, int b) {
+    struct stat sa {}, sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 BatchConsole::BatchConsole(frontend::EditMessages& messages, bool log_events)
@@ -48,7 +54,8 @@ BatchConsole::BatchConsole(frontend::EditMessages& messages, bool log_events)
       m_log_events(log_events),
       m_stdout_is_terminal(::isatty(STDOUT_FILENO) == 1),
       m_stderr_is_terminal(::isatty(STDERR_FILENO) == 1),
-      m_stdin_is_terminal(::isatty(STDIN_FILENO) == 1) {}
+      m_stdin_is_terminal(::isatty(STDIN_FILENO) == 1),
+      m_streams_shared(same_file(STDOUT_FILENO, STDERR_FILENO)) {}
 
 BatchConsole::~BatchConsole() {
     flush();
@@ -96,6 +103,9 @@ void BatchConsole::put(std::string_view text, bool terminal, std::string& into) 
 void BatchConsole::report(std::string_view line) {
     flush();
     std::string out;
+    if (m_line_open && m_streams_shared)
+        out += '\n';
+    m_line_open = false;
     put(line, m_stderr_is_terminal, out);
     out += '\n';
     write_all(stderr, out);
@@ -120,11 +130,14 @@ void BatchConsole::write(std::string_view text) {
             ++m_cursor.column;
         }
     }
+    if (!text.empty())
+        m_line_open = text.back() != '\n';
     if (m_buffer.size() >= flush_threshold)
         flush();
 }
 
 void BatchConsole::newline() {
+    m_line_open = false;
     m_buffer += '\n';
     ++m_cursor.row;
     m_cursor.column = 0;
@@ -133,10 +146,13 @@ void BatchConsole::newline() {
 }
 
 // One byte of stdin, or EOF at its end. Ctrl+C while waiting ends the wait
-// with the user break.
+// with the user break. A terminal hands over what was typed once Enter
+// ends the line, and its echo of that Enter ends the line on the screen.
 int BatchConsole::next_byte() {
     for (;;) {
         int c = std::fgetc(stdin);
+        if (c != EOF && m_stdin_is_terminal && m_stdout_is_terminal)
+            m_line_open = false;
         if (c != EOF || !std::ferror(stdin) || errno != EINTR)
             return c;
         std::clearerr(stdin);

@@ -40,7 +40,9 @@ public:
     // Writes buffered stdout output.
     void flush();
     // One line on stderr ("\n" added), after flushing stdout so the two
-    // streams keep their order on a shared terminal.
+    // streams keep their order on a shared terminal. Where stdout and stderr
+    // go to the same place, a line that stdout left unfinished (a prompt) is
+    // ended first, so that the report starts a line of its own.
     void report(std::string_view line);
 
     void write(std::string_view text) override;
@@ -66,6 +68,8 @@ private:
     bool m_stdout_is_terminal;
     bool m_stderr_is_terminal;
     bool m_stdin_is_terminal;
+    bool m_streams_shared;  // stdout and stderr are the same file, pipe or terminal
+    bool m_line_open = false;  // what stdout shows ends in the middle of a line
     bool m_inputs_utf8 = true;
     std::string m_buffer;
     frontend::CursorPos m_cursor;

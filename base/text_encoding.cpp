@@ -157,6 +157,11 @@ std::string cp437_to_utf8(std::string_view text) {
     return out;
 }
 
+std::string screen_file_name(std::string_view disk_name) {
+    std::optional<std::string> converted = utf8_to_cp437(disk_name);
+    return converted ? std::move(*converted) : std::string(disk_name);
+}
+
 DecodedText decode_file_text(std::string bytes) {
     std::string_view body = bytes;
     FileEncoding encoding = FileEncoding::utf8;

@@ -39,6 +39,13 @@ std::optional<std::string> utf8_to_cp437(std::string_view bytes);
 // character, 255 as the no-break space.
 std::string cp437_to_utf8(std::string_view text);
 
+// File names the same way: on disk a name is UTF-8, on the screen it is
+// CP437. A name that is UTF-8 of CP437's characters is shown converted; any
+// other name is shown byte for byte.
+std::string screen_file_name(std::string_view disk_name);
+// A name typed on the screen as it is spelled on disk: as UTF-8.
+inline std::string disk_file_name(std::string_view screen_name) { return cp437_to_utf8(screen_name); }
+
 // The text of a file's bytes and how to write it back.
 DecodedText decode_file_text(std::string bytes);
 // The bytes that a text is written as: decode_file_text of them gives the

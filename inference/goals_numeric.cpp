@@ -35,7 +35,7 @@ Term Engine::number_term(Num value) {
         t.big = m_bigs.add(std::move(value));
         // Numbers long enough to fill memory between two collections
         // bring the next one forward.
-        if (m_bigs.wants_sweep() || m_limits.collect_every_number)
+        if (m_bigs.wants_sweep(m_heap.bytes_held()) || m_limits.collect_every_number)
             m_next_collect = m_collect_at = m_counter;
     }
     t.logo = m_logos.number_logo();
@@ -109,9 +109,10 @@ bool Engine::numeric_general(const CGoal& g, std::uint64_t base) {
         if (x.tag != Tag::small || y.tag != Tag::small || !small_result(g.opcode, x, y, r)) {
             Num a = to_num(x);
             Num b = to_num(y);
-            r = number_term(g.opcode == Opcode::add   ? add(a, b)
-                            : g.opcode == Opcode::sub ? subtract(a, b)
-                                                      : multiply(a, b, m_break));
+            NumSpares* spares = m_bigs.spares();
+            r = number_term(g.opcode == Opcode::add   ? add(a, b, spares)
+                            : g.opcode == Opcode::sub ? subtract(a, b, spares)
+                                                      : multiply(a, b, m_break, spares));
         }
         if (!unify(objects[2], r, false))
             return false;
@@ -136,7 +137,7 @@ bool Engine::numeric_general(const CGoal& g, std::uint64_t base) {
             r.u = x.u % y.u;
             q.logo = r.logo = number_logo;
         } else {
-            Division d = divide(to_num(x), to_num(y), m_break);
+            Division d = divide(to_num(x), to_num(y), m_break, m_bigs.spares());
             q = number_term(std::move(d.quotient));
             r = number_term(std::move(d.remainder));
         }

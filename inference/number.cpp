@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -13,21 +14,23 @@ namespace inference {
 
 namespace {
 
-using Limb = std::uint32_t;
+using Limb = std::uint64_t;
 using Limbs = LimbVector;
-constexpr std::uint64_t base = 1000000000;  // 10^9 per limb
-constexpr int limb_digits = 9;
+__extension__ typedef unsigned __int128 Wide;
+constexpr Limb base = 1000000000000000000ULL;  // 10^18 per limb
+constexpr int limb_digits = 18;
+static_assert(base == Num::small_limit, "a small value is exactly one limb");
 // About 2.4 billion digits (1 GiB of limbs): beyond this a result counts as
 // exhausted memory before anything is allocated.
-constexpr std::size_t max_limbs = std::size_t(1) << 28;
+constexpr std::size_t max_limbs = std::size_t(1) << 27;
 
 void reserve_limbs(std::size_t count) {
     if (count > max_limbs)
         base::raise(base::error_out_of_memory);
 }
 
-// A read-only view of a magnitude as limbs; size 0 is zero. Small values are
-// spread into a two-limb buffer owned by the caller.
+// A read-only view of a magnitude as limbs; size 0 is zero. A small value is
+// one limb, held in a buffer owned by the caller.
 struct Mag {
     const Limb* data = nullptr;
     std::size_t size = 0;
@@ -57,6 +60,71 @@ auto guard_memory(F&& f) -> decltype(f()) {
     }
 }
 
+// ---- splitting products into limbs ------------------------------------------
+
+// m * a = q * base + r for a fixed limb m and any limb a, without dividing:
+// q is estimated from the 64-bit reciprocal f = floor(m * 2^64 / base), which
+// falls short by at most one, so r comes out below 2 * base (exact in 64
+// bits). The caller folds the missing one into its carry.
+class LimbScale {
+public:
+    explicit LimbScale(Limb m) : m_m(m), m_f(Limb((Wide(m) << 64) / base)) {}
+    // The estimate of q (below m) and r = m * a - q * base, below 2 * base.
+    Limb estimate(Limb a, Limb& r) const {
+        Limb q = Limb((Wide(a) * m_f) >> 64);
+        r = m_m * a - q * base;
+        return q;
+    }
+
+private:
+    Limb m_m;
+    Limb m_f;
+};
+
+// Division of two-limb values (hi * 2^64 + lo, hi below the divisor) by a
+// fixed divisor, with a reciprocal computed once: the divisor is shifted to
+// have its top bit set, and each quotient comes from one high multiply and at
+// most two corrections (the two-by-one division with a precomputed inverse).
+class LimbDivisor {
+public:
+    constexpr explicit LimbDivisor(Limb d)
+        : m_shift(__builtin_clzll(d)), m_d(d << m_shift), m_inverse(Limb(~Wide(0) / m_d)) {}
+    Limb divide(Limb hi, Limb lo, Limb& r) const {
+        // m_shift may be 0: the low word's part is shifted in two steps.
+        const Limb n1 = (hi << m_shift) | ((lo >> 1) >> (63 - m_shift));
+        const Limb n0 = lo << m_shift;
+        Wide q = Wide(m_inverse) * n1 + ((Wide(n1 + 1) << 64) | n0);
+        Limb q1 = Limb(q >> 64);
+        const Limb q0 = Limb(q);
+        Limb rest = n0 - q1 * m_d;
+        if (rest > q0) {
+            --q1;
+            rest += m_d;
+        }
+        if (rest >= m_d) {
+            ++q1;
+            rest -= m_d;
+        }
+        r = rest >> m_shift;
+        return q1;
+    }
+
+private:
+    int m_shift;
+    Limb m_d;        // the divisor shifted
+    Limb m_inverse;  // floor((2^128 - 1) / m_d) - 2^64
+};
+
+constexpr LimbDivisor base_divisor(base);
+
+// A sum of limb products into its low limb and what it carries upward.
+Wide carry_out(Wide t, Limb& low) {
+    const Limb hi = Limb(t >> 64);
+    const Limb top = hi / base;
+    const Limb q = base_divisor.divide(hi - top * base, Limb(t), low);
+    return (Wide(top) << 64) | q;
+}
+
 // ---- magnitude arithmetic on limbs ------------------------------------------
 
 int compare_mag(Mag a, Mag b) {
@@ -68,37 +136,66 @@ int compare_mag(Mag a, Mag b) {
     return 0;
 }
 
-Limbs add_mag(Mag a, Mag b) {
-    if (a.size < b.size)
-        std::swap(a, b);
-    reserve_limbs(a.size + 1);
-    Limbs r(a.size + 1);
-    Limb* out = r.data();
-    std::uint32_t carry = 0;
-    for (std::size_t i = 0; i < b.size; ++i) {
-        std::uint32_t s = a.data[i] + b.data[i] + carry;  // below 2 * 10^9 + 1
+// out = a + b for a.size >= b.size, a.size + 1 limbs (the top may be 0).
+void add_limbs(Mag a, Mag b, Limb* out) {
+    Limb carry = 0;
+    const Limb* x = a.data;
+    const Limb* y = b.data;
+    auto step = [&](std::size_t i) {
+        Limb s = x[i] + y[i] + carry;  // below 2 * 10^18 + 1
         carry = s >= base;
-        out[i] = carry ? s - Limb(base) : s;
+        out[i] = carry ? s - base : s;
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= b.size; i += 4) {
+        step(i);
+        step(i + 1);
+        step(i + 2);
+        step(i + 3);
     }
-    for (std::size_t i = b.size; i < a.size; ++i) {
-        std::uint32_t s = a.data[i] + carry;
-        carry = s >= base;
-        out[i] = carry ? s - Limb(base) : s;
+    for (; i < b.size; ++i)
+        step(i);
+    for (; carry && i < a.size; ++i) {
+        Limb s = a.data[i] + 1;
+        carry = s == base;
+        out[i] = carry ? 0 : s;
     }
+    std::copy(a.data + i, a.data + a.size, out + i);
     out[a.size] = carry;
-    return r;
 }
 
-// a - b for a >= b.
-Limbs sub_mag(Mag a, Mag b) {
-    Limbs r(a.size);
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < a.size; ++i) {
-        std::int64_t d = std::int64_t(a.data[i]) - (i < b.size ? b.data[i] : 0) - borrow;
-        borrow = d < 0;
-        r[i] = Limb(borrow ? d + std::int64_t(base) : d);
+// out = a - b for a >= b, a.size limbs (high ones may be 0).
+void sub_limbs(Mag a, Mag b, Limb* out) {
+    Limb borrow = 0;
+    for (std::size_t i = 0; i < b.size; ++i) {
+        Limb d = a.data[i] - b.data[i] - borrow;  // wraps when a borrow is due
+        borrow = d >= base;
+        out[i] = d + borrow * base;
     }
-    return r;
+    std::size_t i = b.size;
+    for (; borrow && i < a.size; ++i) {
+        borrow = a.data[i] == 0;
+        out[i] = borrow ? base - 1 : a.data[i] - 1;
+    }
+    std::copy(a.data + i, a.data + a.size, out + i);
+}
+
+// out = a * m for one limb m, a.size limbs; returns the top limb (below m).
+// The products are split independently of each other, so only the small
+// carry of the final sums runs from limb to limb. out may be a.data.
+Limb mul_limb(Mag a, Limb m, Limb* out) {
+    const LimbScale scale(m);
+    Limb high = 0;  // the upper part of the previous product
+    Limb carry = 0;
+    for (std::size_t j = 0; j < a.size; ++j) {
+        Limb low;
+        Limb q = scale.estimate(a.data[j], low);
+        Limb s = low + high + carry;  // below 3 * 10^18 + 1: carries 0 to 2
+        carry = Limb(s >= base) + Limb(s >= 2 * base);
+        out[j] = s - carry * base;
+        high = q;
+    }
+    return high + carry;
 }
 
 void poll(const std::atomic<bool>* user_break) {
@@ -106,82 +203,70 @@ void poll(const std::atomic<bool>* user_break) {
         base::raise(base::error_user_break);
 }
 
-// Brings 64-bit column sums back to limbs from index `from` on, carrying
-// upward. Column sums stay below 1.7 * 10^19 (see mul_mag), so the carry
+// Brings 128-bit column sums back to limbs from index `from` on, carrying
+// upward. Column sums stay below 2.6 * 10^38 (see mul_limbs), so the carry
 // added to one never overflows.
-void carry_columns(std::vector<std::uint64_t>& columns, std::size_t from) {
-    std::uint64_t carry = 0;
+void carry_columns(std::vector<Wide>& columns, std::size_t from) {
+    Wide carry = 0;
     for (std::size_t k = from; k < columns.size(); ++k) {
-        std::uint64_t t = columns[k] + carry;
-        columns[k] = t % base;
-        carry = t / base;
+        Limb low;
+        carry = carry_out(columns[k] + carry, low);
+        columns[k] = low;
     }
 }
 
-// Schoolbook product on 64-bit columns. A row adds one limb product (below
-// 10^18) to each column without carrying, so the inner loop is a plain
+// out = a * b, a.size + b.size limbs (the top may be 0), both not zero.
+// Schoolbook product on 128-bit columns. A row adds one limb product (below
+// 10^36) to each column without carrying, so the inner loop is a plain
 // multiply-add; the carries are settled after every rows_per_carry rows,
-// while a column holds at most 10^9 + 16 * 10^18.
-Limbs mul_mag(Mag a, Mag b, const std::atomic<bool>* user_break) {
-    if (a.size == 0 || b.size == 0)
-        return {};
+// while a column holds at most 10^18 + 256 * 10^36 (below 2^128). A
+// one-limb operand needs no columns: one pass straight into out.
+void mul_limbs(Mag a, Mag b, Limb* out, const std::atomic<bool>* user_break) {
     if (a.size < b.size)
         std::swap(a, b);
-    reserve_limbs(a.size + b.size);
     if (b.size == 1) {
-        // One limb: a single pass with the carry, straight into the result.
-        const std::uint64_t m = b.data[0];
-        Limbs r(a.size + 1);
-        Limb* out = r.data();
-        const Limb* in = a.data;
-        std::uint64_t carry = 0;
-        for (std::size_t j = 0; j < a.size; ++j) {
-            std::uint64_t t = m * in[j] + carry;
-            carry = t / base;
-            out[j] = Limb(t - carry * base);
-        }
-        out[a.size] = Limb(carry);
-        return r;
+        out[a.size] = mul_limb(a, b.data[0], out);
+        return;
     }
-    constexpr std::size_t rows_per_carry = 16;
-    std::vector<std::uint64_t> columns(a.size + b.size, 0);
+    constexpr std::size_t rows_per_carry = 256;
+    std::vector<Wide> columns(a.size + b.size, 0);
     for (std::size_t i = 0; i < b.size; ++i) {
-        const std::uint64_t bi = b.data[i];
-        std::uint64_t* row = columns.data() + i;
+        const Limb bi = b.data[i];
+        Wide* row = columns.data() + i;
         const Limb* ad = a.data;
         for (std::size_t j = 0; j < a.size; ++j)
-            row[j] += bi * ad[j];
+            row[j] += Wide(bi) * ad[j];
         if ((i + 1) % rows_per_carry == 0) {
             carry_columns(columns, i + 1 - rows_per_carry);
+            poll(user_break);
+        } else if ((i + 1) % 16 == 0) {
             poll(user_break);
         }
     }
     if (std::size_t pending = b.size % rows_per_carry; pending != 0)
         carry_columns(columns, b.size - pending);
-    return Limbs(columns.begin(), columns.end());
+    std::copy(columns.begin(), columns.end(), out);
 }
 
 // Divides in place by one limb; returns the remainder.
-std::uint64_t short_divide(Limbs& u, std::uint64_t divisor) {
-    std::uint64_t rem = 0;
+Limb short_divide(Limbs& u, Limb divisor) {
+    const LimbDivisor by(divisor);
+    Limb rem = 0;
     for (std::size_t i = u.size(); i-- > 0;) {
-        std::uint64_t cur = rem * base + u[i];
-        u[i] = Limb(cur / divisor);
-        rem = cur % divisor;
+        Wide cur = Wide(rem) * base + u[i];  // below divisor * 10^18
+        u[i] = by.divide(Limb(cur >> 64), Limb(cur), rem);
     }
     return rem;
 }
 
-Limbs scale(Mag a, std::uint64_t factor, std::size_t extra) {
-    Limbs r(a.size + extra, 0);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < a.size; ++i) {
-        std::uint64_t t = std::uint64_t(a.data[i]) * factor + carry;
-        r[i] = Limb(t % base);
-        carry = t / base;
-    }
+// a * factor with `extra` limbs more for the top (0: it must be zero).
+Limbs scale(Mag a, Limb factor, std::size_t extra) {
+    Limbs r(a.size + extra);
+    Limb top = mul_limb(a, factor, r.data());
     if (extra)
-        r[a.size] = Limb(carry);
+        r[a.size] = top;
+    else
+        vorkel_assert(top == 0);
     return r;
 }
 
@@ -196,56 +281,55 @@ void divmod_mag(Mag a, Mag b, Limbs& q, Limbs& r, const std::atomic<bool>* user_
     }
     if (b.size == 1) {
         q.assign(a.data, a.data + a.size);
-        r.assign(1, Limb(short_divide(q, b.data[0])));
+        r.assign(1, short_divide(q, b.data[0]));
         return;
     }
     const std::size_t n = b.size;
     const std::size_t m = a.size - n;
-    const std::uint64_t d = base / (std::uint64_t(b.data[n - 1]) + 1);
+    const Limb d = base / (b.data[n - 1] + 1);
     Limbs u = scale(a, d, 1);
     Limbs v = scale(b, d, 0);
-    const std::uint64_t vtop = v[n - 1];
-    const std::uint64_t vnext = v[n - 2];
-    q.assign(m + 1, 0);
+    const Limb vtop = v[n - 1];
+    const Limb vnext = v[n - 2];
+    const LimbDivisor top_divisor(vtop);
+    Limbs row(n + 1);  // qhat * v
+    q.resize(m + 1);
     for (std::size_t j = m + 1; j-- > 0;) {
         if (j % 64 == 0)
             poll(user_break);
-        std::uint64_t num = std::uint64_t(u[j + n]) * base + u[j + n - 1];
-        std::uint64_t qhat = num / vtop;
-        std::uint64_t rhat = num % vtop;
-        while (qhat >= base || qhat * vnext > rhat * base + u[j + n - 2]) {
+        Wide num = Wide(u[j + n]) * base + u[j + n - 1];  // below vtop * 2^64
+        Limb rhat;
+        Limb qhat = top_divisor.divide(Limb(num >> 64), Limb(num), rhat);
+        while (qhat >= base || Wide(qhat) * vnext > Wide(rhat) * base + u[j + n - 2]) {
             --qhat;
             rhat += vtop;
             if (rhat >= base)
                 break;
         }
-        std::int64_t borrow = 0;
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint64_t p = qhat * v[i] + carry;
-            carry = p / base;
-            std::int64_t t = std::int64_t(u[i + j]) - std::int64_t(p % base) - borrow;
-            borrow = t < 0;
-            u[i + j] = Limb(borrow ? t + std::int64_t(base) : t);
+        row[n] = mul_limb(Mag{v.data(), n}, qhat, row.data());
+        Limb borrow = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            Limb t = u[i + j] - row[i] - borrow;  // wraps when a borrow is due
+            borrow = t >= base;
+            u[i + j] = t + borrow * base;
         }
-        std::int64_t top = std::int64_t(u[j + n]) - std::int64_t(carry) - borrow;
-        if (top < 0) {
-            // qhat was one too large: add the divisor back once.
-            std::uint64_t c = 0;
+        if (borrow) {
+            // qhat was one too large: add the divisor back once (the carry
+            // out of the top cancels the borrow).
+            Limb c = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                std::uint64_t s = std::uint64_t(u[i + j]) + v[i] + c;
+                Limb s = u[i + j] + v[i] + c;
                 c = s >= base;
-                u[i + j] = Limb(c ? s - base : s);
+                u[i + j] = s - c * base;
             }
-            top += std::int64_t(c);
+            u[j + n] = u[j + n] + c - base;
             --qhat;
         }
-        vorkel_assert(top >= 0 && top < std::int64_t(base));
-        u[j + n] = Limb(top);
-        q[j] = Limb(qhat);
+        vorkel_assert(u[j + n] < base);
+        q[j] = qhat;
     }
     u.resize(n);
-    std::uint64_t rest = short_divide(u, d);
+    Limb rest = short_divide(u, d);
     vorkel_assert(rest == 0);
     r = std::move(u);
 }
@@ -266,14 +350,8 @@ struct NumOps {
     static Num from_limbs(Sign sign, Limbs&& limbs) {
         while (!limbs.empty() && limbs.back() == 0)
             limbs.pop_back();
-        if (limbs.size() <= 2) {
-            std::uint64_t value = 0;
-            if (limbs.size() == 2)
-                value = std::uint64_t(limbs[1]) * base;
-            if (!limbs.empty())
-                value += limbs[0];
-            return small(sign, value);
-        }
+        if (limbs.size() <= 1)
+            return small(sign, limbs.empty() ? 0 : limbs[0]);
         Num n;
         n.m_sign = sign;
         n.m_big = new NumLimbs{1, std::move(limbs)};
@@ -284,25 +362,56 @@ struct NumOps {
     static Num from_sum(Sign sign, std::uint64_t value) {
         if (value < Num::small_limit)
             return small(sign, value);
-        Limbs limbs{Limb(value % base), Limb(value / base % base), Limb(value / base / base)};
-        return from_limbs(sign, std::move(limbs));
+        return from_limbs(sign, Limbs{value % base, value / base});
     }
 
-    static Mag view(const Num& n, Limb (&buffer)[2]) {
+    // The block a long result of `limbs` limbs is written into: a spare one
+    // when there is one, else a new one. Sums and products grow from one
+    // result to the next, so when spares are kept their new blocks get a
+    // little room to fit a later, slightly longer result too.
+    static std::unique_ptr<NumLimbs> result_block(std::size_t limbs, NumSpares* spares, bool growing = true) {
+        reserve_limbs(limbs);
+        std::unique_ptr<NumLimbs> block(spares ? spares->take(limbs) : nullptr);
+        if (!block)
+            block = std::make_unique<NumLimbs>();
+        block->refs = 1;
+        Limbs& r = block->limbs;
+        r.clear();
+        if (r.capacity() < limbs)
+            r.reserve(spares && growing ? limbs + limbs / 32 + 4 : limbs);
+        r.resize(limbs);
+        return block;
+    }
+
+    // A result block with possible high zeros in the stored form; a block
+    // that a small value does not need goes back to the spares.
+    static Num from_block(Sign sign, std::unique_ptr<NumLimbs> block, NumSpares* spares) {
+        Limbs& limbs = block->limbs;
+        while (!limbs.empty() && limbs.back() == 0)
+            limbs.pop_back();
+        if (limbs.size() <= 1) {
+            Num n = small(sign, limbs.empty() ? 0 : limbs[0]);
+            if (spares)
+                spares->keep_block(block.release());
+            return n;
+        }
+        Num n;
+        n.m_sign = sign;
+        n.m_big = block.release();
+        return n;
+    }
+
+    static Mag view(const Num& n, Limb& buffer) {
         if (n.m_big)
             return Mag{n.m_big->limbs.data(), n.m_big->limbs.size()};
-        buffer[0] = Limb(n.m_small % base);
-        buffer[1] = Limb(n.m_small / base);
-        return Mag{buffer, n.m_small == 0 ? 0u : buffer[1] == 0 ? 1u : 2u};
+        buffer = n.m_small;
+        return Mag{&buffer, n.m_small == 0 ? 0u : 1u};
     }
-
-    static const NumLimbs* big(const Num& n) { return n.m_big; }
-    static std::uint64_t small_of(const Num& n) { return n.m_small; }
 
     static int compare_magnitudes(const Num& x, const Num& y) {
         if (!x.m_big && !y.m_big)
             return x.m_small < y.m_small ? -1 : x.m_small > y.m_small ? 1 : 0;
-        Limb bx[2], by[2];
+        Limb bx, by;
         return compare_mag(view(x, bx), view(y, by));
     }
 
@@ -310,7 +419,7 @@ struct NumOps {
     // the sign sy. Like signs add magnitudes; unlike signs subtract the minus
     // operand from the plus one, which gives minus whenever the plus operand is
     // not the larger (so equal magnitudes give minus zero).
-    static Num combine(const Num& x, Sign sy, const Num& y) {
+    static Num combine(const Num& x, Sign sy, const Num& y, NumSpares* spares) {
         const Sign sx = x.m_sign;
         if (!x.m_big && !y.m_big) {
             std::uint64_t a = x.m_small, b = y.m_small;
@@ -321,36 +430,61 @@ struct NumOps {
             return p > m ? small(Sign::plus, p - m) : small(Sign::minus, m - p);
         }
         return guard_memory([&] {
-            Limb bx[2], by[2];
+            Limb bx, by;
             Mag a = view(x, bx), b = view(y, by);
-            if (sx == sy)
-                return from_limbs(sx, add_mag(a, b));
+            if (sx == sy) {
+                if (a.size < b.size)
+                    std::swap(a, b);
+                auto r = result_block(a.size + 1, spares);
+                add_limbs(a, b, r->limbs.data());
+                return from_block(sx, std::move(r), spares);
+            }
             Mag p = sx == Sign::plus ? a : b;
             Mag m = sx == Sign::plus ? b : a;
-            if (compare_mag(p, m) > 0)
-                return from_limbs(Sign::plus, sub_mag(p, m));
-            return from_limbs(Sign::minus, sub_mag(m, p));
+            Sign sign = Sign::plus;
+            if (compare_mag(p, m) <= 0) {
+                std::swap(p, m);
+                sign = Sign::minus;
+            }
+            auto r = result_block(p.size, spares);
+            sub_limbs(p, m, r->limbs.data());
+            return from_block(sign, std::move(r), spares);
         });
     }
 
-    static Num product(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+    static Num product(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
         const Sign sign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         std::uint64_t p = 0;
         if (!x.m_big && !y.m_big && !__builtin_mul_overflow(x.m_small, y.m_small, &p) && p < Num::small_limit)
             return small(sign, p);
+        if (x.is_zero() || y.is_zero())
+            return small(sign, 0);
         return guard_memory([&] {
-            Limb bx[2], by[2];
-            return from_limbs(sign, mul_mag(view(x, bx), view(y, by), user_break));
+            Limb bx, by;
+            Mag a = view(x, bx), b = view(y, by);
+            auto r = result_block(a.size + b.size, spares);
+            mul_limbs(a, b, r->limbs.data(), user_break);
+            return from_block(sign, std::move(r), spares);
         });
     }
 
-    static Division quotient(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+    static Division quotient(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
         const Sign qsign = x.m_sign == y.m_sign ? Sign::plus : Sign::minus;
         const Sign rsign = x.m_sign;
         if (!x.m_big && !y.m_big)
             return Division{small(qsign, x.m_small / y.m_small), small(rsign, x.m_small % y.m_small)};
+        if (x.m_big && !y.m_big) {
+            // By one limb: the quotient is divided in place in its own block.
+            return guard_memory([&] {
+                const Limbs& a = x.m_big->limbs;
+                auto q = result_block(a.size(), spares, false);
+                std::copy(a.begin(), a.end(), q->limbs.begin());
+                Limb r = short_divide(q->limbs, y.m_small);
+                return Division{from_block(qsign, std::move(q), spares), small(rsign, r)};
+            });
+        }
         return guard_memory([&] {
-            Limb bx[2], by[2];
+            Limb bx, by;
             Limbs q, r;
             divmod_mag(view(x, bx), view(y, by), q, r, user_break);
             return Division{from_limbs(qsign, std::move(q)), from_limbs(rsign, std::move(r))};
@@ -386,15 +520,15 @@ Num Num::from_decimal(Sign sign, std::string_view digits) {
         }
         return v;
     };
-    if (digits.size() <= 18)
+    if (digits.size() <= std::size_t(limb_digits))
         return NumOps::small(sign, value_of(digits));
     reserve_limbs(digits.size() / limb_digits);
     return guard_memory([&] {
         Limbs limbs((digits.size() + limb_digits - 1) / limb_digits);
         std::size_t end = digits.size();
         for (Limb& limb : limbs) {
-            std::size_t begin = end >= limb_digits ? end - limb_digits : 0;
-            limb = Limb(value_of(digits.substr(begin, end - begin)));
+            std::size_t begin = end >= std::size_t(limb_digits) ? end - limb_digits : 0;
+            limb = value_of(digits.substr(begin, end - begin));
             end = begin;
         }
         return NumOps::from_limbs(sign, std::move(limbs));
@@ -460,19 +594,85 @@ std::string Num::to_text() const {
     });
 }
 
-// ---- the signed operations ----------------------------------------------------
+// ---- spare limb blocks ---------------------------------------------------------
 
-Num add(const Num& x, const Num& y) { return NumOps::combine(x, y.sign(), y); }
+namespace {
 
-Num subtract(const Num& x, const Num& y) { return NumOps::combine(x, flip(y.sign()), y); }
+std::size_t block_bytes(const NumLimbs* block) { return sizeof(NumLimbs) + block->limbs.capacity() * sizeof(Limb); }
 
-Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
-    return NumOps::product(x, y, user_break);
+// How many of the newest spares take() looks at for one large enough.
+constexpr std::size_t spare_search = 8;
+
+}  // namespace
+
+void NumSpares::keep(Num&& n) noexcept {
+    NumLimbs* block = n.m_big;
+    if (block && block->refs == 1) {
+        n.m_big = nullptr;
+        n.m_small = 0;
+        keep_block(block);
+        return;
+    }
+    n.release();
+    n.m_small = 0;
 }
 
-Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break) {
+void NumSpares::keep_block(NumLimbs* block) noexcept {
+    const std::size_t bytes = block_bytes(block);
+    if (m_bytes + bytes > m_limit) {
+        delete block;
+        return;
+    }
+    try {
+        m_blocks.push_back(block);
+    } catch (const std::bad_alloc&) {
+        delete block;
+        return;
+    }
+    m_bytes += bytes;
+}
+
+NumLimbs* NumSpares::take(std::size_t limbs) noexcept {
+    if (m_blocks.empty())
+        return nullptr;
+    // The newest block that is large enough, else the newest one (to be grown).
+    std::size_t pick = m_blocks.size() - 1;
+    for (std::size_t k = 0; k < spare_search && k < m_blocks.size(); ++k) {
+        std::size_t i = m_blocks.size() - 1 - k;
+        if (m_blocks[i]->limbs.capacity() >= limbs) {
+            pick = i;
+            break;
+        }
+    }
+    NumLimbs* block = m_blocks[pick];
+    m_blocks[pick] = m_blocks.back();
+    m_blocks.pop_back();
+    m_bytes -= block_bytes(block);
+    return block;
+}
+
+void NumSpares::clear() noexcept {
+    for (NumLimbs* block : m_blocks)
+        delete block;
+    m_blocks.clear();
+    m_bytes = 0;
+}
+
+// ---- the signed operations ----------------------------------------------------
+
+Num add(const Num& x, const Num& y, NumSpares* spares) { return NumOps::combine(x, y.sign(), y, spares); }
+
+Num subtract(const Num& x, const Num& y, NumSpares* spares) {
+    return NumOps::combine(x, flip(y.sign()), y, spares);
+}
+
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
+    return NumOps::product(x, y, user_break, spares);
+}
+
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break, NumSpares* spares) {
     vorkel_assert(!y.is_zero());
-    return NumOps::quotient(x, y, user_break);
+    return NumOps::quotient(x, y, user_break, spares);
 }
 
 bool less(const Num& x, const Num& y) {

@@ -2,8 +2,8 @@
 // Unbounded signed decimal numbers of the language. The sign is kept apart from
 // the magnitude, so minus zero exists (it equals zero and prints as "-0").
 // Results and signs follow the digit-list algorithms of the language exactly;
-// the magnitude is stored as a machine integer while it fits and as base 10^9
-// limbs beyond.
+// the magnitude is stored as a machine integer while it fits and as base 10^18
+// limbs of 64 bits beyond (one limb holds exactly what a small value holds).
 //
 // A Num is a small value type: copying one below 10^18 copies three words and
 // never allocates. Larger magnitudes live in an immutable, reference-counted
@@ -46,14 +46,17 @@ struct UninitialisedAllocator : std::allocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
-using LimbVector = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+using LimbVector = std::vector<std::uint64_t, UninitialisedAllocator<std::uint64_t>>;
 
-// The magnitude of a large Num: base 10^9, least significant limb first, the
-// top limb non-zero, the value at least 10^18. Never changed once shared.
+// The magnitude of a large Num: base 10^18, least significant limb first, the
+// top limb non-zero, at least two limbs (the value at least 10^18). Never
+// changed once shared.
 struct NumLimbs {
     std::size_t refs = 1;
     LimbVector limbs;
 };
+
+class NumSpares;
 
 class Num {
 public:
@@ -111,10 +114,13 @@ public:
     std::string magnitude_decimal() const;       // most significant first
     std::string to_text() const;                 // "-" when minus, then digits
     // The bytes of memory the magnitude holds beyond the Num itself.
-    std::size_t limb_bytes() const { return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * 4 : 0; }
+    std::size_t limb_bytes() const {
+        return m_big ? sizeof(NumLimbs) + m_big->limbs.capacity() * sizeof(std::uint64_t) : 0;
+    }
 
 private:
     friend struct NumOps;
+    friend class NumSpares;
     void release() noexcept {
         if (m_big && --m_big->refs == 0)
             delete m_big;
@@ -125,20 +131,53 @@ private:
     NumLimbs* m_big = nullptr;   // else the limbs (value >= 10^18)
 };
 
+// Limb blocks of numbers that nothing holds any more, kept to be written over
+// by long results (of add, subtract, multiply, a quotient by one limb) instead
+// of allocating fresh ones. A block is taken in only when its Num was the last holder, so every
+// block here is unshared. Results made from spares get some room to grow, so
+// that the blocks of a sequence of growing numbers fit the next ones.
+class NumSpares {
+public:
+    explicit NumSpares(std::size_t limit_bytes) : m_limit(limit_bytes) {}
+    ~NumSpares() { clear(); }
+    NumSpares(const NumSpares&) = delete;
+    NumSpares& operator=(const NumSpares&) = delete;
+
+    // Takes the limbs of `n` when n is their only holder and there is room;
+    // n is zero afterwards either way.
+    void keep(Num&& n) noexcept;
+    void clear() noexcept;
+    std::size_t bytes() const { return m_bytes; }
+    std::size_t count() const { return m_blocks.size(); }
+
+private:
+    friend struct NumOps;
+    void keep_block(NumLimbs* block) noexcept;
+    // A block for a result of `limbs` limbs, its contents undefined; null
+    // when there is none to take.
+    NumLimbs* take(std::size_t limbs) noexcept;
+    std::vector<NumLimbs*> m_blocks;
+    std::size_t m_bytes = 0;
+    std::size_t m_limit;
+};
+
 // Signed results exactly as the digit-list rules give them, signs of zeros included.
 // Operations on large magnitudes raise base::Error{error_out_of_memory} when
 // memory runs out. Products and quotients of long numbers take time quadratic
 // in their length; they poll `user_break` as they go and raise
 // base::Error{error_user_break} when it is set.
-Num add(const Num& x, const Num& y);
-Num subtract(const Num& x, const Num& y);
-Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
+// With `spares`, add, subtract, multiply and the quotient of a division by a
+// number below 10^18 write a long result over a spare block when one is there.
+Num add(const Num& x, const Num& y, NumSpares* spares = nullptr);
+Num subtract(const Num& x, const Num& y, NumSpares* spares = nullptr);
+Num multiply(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr, NumSpares* spares = nullptr);
 struct Division {
     Num quotient;
     Num remainder;
 };
 // y not zero; truncates toward zero
-Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr);
+Division divide(const Num& x, const Num& y, const std::atomic<bool>* user_break = nullptr,
+                NumSpares* spares = nullptr);
 bool less(const Num& x, const Num& y);        // zeros compare equal whatever their signs
 bool equal(const Num& x, const Num& y);       // both zero, or same sign and magnitude
 Num negate(const Num& x);

@@ -112,6 +112,7 @@ const Num* BigStore::add(Num value) {
 void BigStore::reset(std::size_t mark) {
     while (m_items.size() > mark) {
         m_bytes -= m_items.back().num.limb_bytes();
+        m_spares.keep(std::move(m_items.back().num));
         m_items.pop_back();
     }
     while (!m_free.empty() && m_free.back() >= mark)
@@ -120,12 +121,15 @@ void BigStore::reset(std::size_t mark) {
 
 std::size_t BigStore::sweep(std::uint32_t epoch) {
     m_free.clear();
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        Entry& e = m_items[i];
+    std::size_t i = 0;
+    for (auto it = m_items.begin(); it != m_items.end(); ++it, ++i) {
+        Entry& e = *it;
         if (e.epoch == epoch)
             continue;
-        m_bytes -= e.num.limb_bytes();
-        e.num = Num{};
+        if (!e.num.fits_small()) {  // else freed already
+            m_bytes -= e.num.limb_bytes();
+            m_spares.keep(std::move(e.num));
+        }
         m_free.push_back(i);
     }
     m_sweep_at = std::max(2 * m_bytes, m_bytes + sweep_step);

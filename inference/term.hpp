@@ -212,7 +212,10 @@ private:
 
 // Large numbers of one heap's terms, at stable addresses. The store is cut
 // back to a mark on backtracking; between, the collector frees the numbers
-// that no live term holds (sweep) and their entries are used again.
+// that no live term holds (sweep) and their entries are used again. The limb
+// blocks of the numbers dropped either way that nothing else holds are kept
+// as spares (up to a few megabytes, not counted in bytes()) for the results
+// of the numeric goals to be written over.
 class BigStore {
 public:
     const Num* add(Num value);
@@ -229,20 +232,24 @@ public:
     // The limb bytes the store holds, counted when numbers come and go.
     std::size_t bytes() const { return m_bytes; }
     // True once the store has grown by as much again as it held after the
-    // last sweep (and by a few megabytes at least).
-    bool wants_sweep() const { return m_bytes > m_sweep_at; }
+    // last sweep (and by a couple of megabytes at least), and by a quarter of
+    // `heap_bytes` more: a collection walks the live terms, so the numbers
+    // made between two pay for it however large the heap is.
+    bool wants_sweep(std::size_t heap_bytes = 0) const { return m_bytes > m_sweep_at + heap_bytes / 4; }
     void defer_sweep() { m_sweep_at = m_bytes + sweep_step; }
+    NumSpares* spares() { return &m_spares; }
 
 private:
     struct Entry {
         Num num;
         mutable std::uint32_t epoch = 0;
     };
-    static constexpr std::size_t sweep_step = std::size_t(8) << 20;
+    static constexpr std::size_t sweep_step = std::size_t(2) << 20;
     std::deque<Entry> m_items;
     std::vector<std::size_t> m_free;  // indexes of freed entries, ascending
     std::size_t m_bytes = 0;
     std::size_t m_sweep_at = sweep_step;
+    NumSpares m_spares{std::size_t(2) << 20};
 };
 
 // Names (of verbs and name values) interned to ids for the run of a search.

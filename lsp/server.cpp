@@ -219,6 +219,9 @@ void Server::request(const Json& id, const std::string& method, const Json& para
         return;
     }
     if (method == "shutdown") {
+        // Every open document's last text gets its diagnostics before the
+        // reply, also when the messages came too fast for a check between.
+        check_pending();
         m_shutdown = true;
         m_send(response(id, nullptr));
         return;

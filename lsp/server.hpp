@@ -3,6 +3,7 @@
 // the dispatch of every message of the protocol. It reads nothing itself: the
 // transport (lsp/stdio_loop.hpp) hands it one message at a time and calls
 // check_pending() when no message is waiting, and it sends through a callback.
+// A shutdown request checks what is left unchecked before its reply.
 
 #include <atomic>
 #include <cstdint>

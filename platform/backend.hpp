@@ -48,6 +48,10 @@ public:
     virtual std::optional<Key> poll_key(UserBreak& user_break) = 0;
     // Drops the keys typed ahead.
     virtual void flush_input() = 0;
+    // For long computations, which read no keys: while the size notice is
+    // shown, reads what was typed at it (the notice drops keys) and raises
+    // QuitRequest on its Ctrl+Q. Does nothing while the screen is shown.
+    virtual void poll_quit(UserBreak&) {}
     // Whether another key is already waiting: a burst of keys faster than
     // anyone types (a paste into a terminal without bracketed paste).
     virtual bool input_pending() { return false; }

@@ -449,6 +449,22 @@ bool CursesBackend::input_pending() {
 
 void CursesBackend::flush_input() { flushinp(); }
 
+// Stops reading once the terminal is large enough again (a resize among the
+// keys): what follows is typed ahead for the screen.
+void CursesBackend::poll_quit(UserBreak&) {
+    while (!m_size_fits) {
+        timeout(0);  // set each time: an escape sequence's reading resets it
+        wint_t ch = 0;
+        int status = get_wch(&ch);
+        timeout(-1);
+        if (status == ERR)
+            return;
+        auto key = translate(status, static_cast<unsigned>(ch));
+        if (key && is_char(*key, quit_key))
+            throw QuitRequest{};
+    }
+}
+
 // The user's shell in the terminal, the way system() runs a command: our
 // handlers off in the child, SIGINT and SIGQUIT ignored while we wait, the
 // terminal's foreground group taken back, then a full redraw.

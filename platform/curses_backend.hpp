@@ -45,6 +45,7 @@ public:
     Key read_key(UserBreak& user_break) override;
     std::optional<Key> poll_key(UserBreak& user_break) override;
     void flush_input() override;
+    void poll_quit(UserBreak& user_break) override;
     bool input_pending() override;
     bool run_shell() override;
     // platform/curses_run_program.cpp

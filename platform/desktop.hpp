@@ -47,6 +47,8 @@ public:
     // Presents, then waits for one key (see Backend::read_key).
     Key read_key(CursorMode mode = CursorMode::window);
     std::optional<Key> poll_key();
+    // See Backend::poll_quit.
+    void poll_quit() { m_backend.poll_quit(m_user_break); }
 
     // A trap whose user break drops the keys typed ahead.
     Trap trap();

@@ -84,12 +84,13 @@ void Editor::find_again() {
 
 void Editor::insert_file(const std::string& path) {
     std::optional<base::DecodedText> text = base::read_decoded_text(path);
+    std::string name = base::screen_file_name(base::file_name_of(path));
     if (!text) {
-        notice = "The file " + base::file_name_of(path) + " cannot be read: " + unreadable_reason(path) + ".";
+        notice = "The file " + name + " cannot be read: " + unreadable_reason(path) + ".";
         return;
     }
     buffer.insert_text(text->text);
-    notice = base::file_name_of(path) + " inserted.";
+    notice = name + " inserted.";
 }
 
 void Editor::take_external(std::optional<std::string> text, const std::string& external_notice) {

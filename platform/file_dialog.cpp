@@ -1,5 +1,6 @@
 #include "platform/file_dialog.hpp"
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cue_hint.hpp"
 #include "platform/file_mask.hpp"
@@ -32,12 +33,21 @@ bool show_note(Desktop& desktop, const std::string& note) {
     return !is_char(desktop.read_key(CursorMode::hidden), code::esc);
 }
 
-// The files a mask matches, shown in the list window; the picked name, with
-// the mask's directory part in front, or nullopt.
+// The line of the dialog holds screen text (CP437); the names it gives are
+// spelled as on disk (UTF-8). A starting text that is not UTF-8 of CP437's
+// characters is shown byte for byte, and the line is then taken byte for
+// byte too, so that a name that cannot be shown is still found again.
+struct LineNames {
+    bool converted = true;
+    std::string on_disk(const std::string& typed) const { return converted ? base::disk_file_name(typed) : typed; }
+};
+
+// The files a mask (as typed) matches, shown in the list window; the picked
+// name on disk, with the mask's directory part in front, or nullopt.
 std::optional<std::string> pick_file(Desktop& desktop, const FileDialogRequest& request, const std::string& mask,
-                                     const std::string& base, bool& back_to_line) {
+                                     const std::string& base, const LineNames& names, bool& back_to_line) {
     std::size_t slash = mask.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : mask.substr(0, slash + 1);
+    std::string dir = slash == std::string::npos ? "" : names.on_disk(mask.substr(0, slash + 1));
     std::string pattern = slash == std::string::npos ? mask : mask.substr(slash + 1);
     std::string list_dir = dir.empty() ? base : qualify_path(dir, base);
     std::vector<std::string> files = matching_files(list_dir, pattern);
@@ -46,7 +56,10 @@ std::optional<std::string> pick_file(Desktop& desktop, const FileDialogRequest& 
         back_to_line = show_note(desktop, "No file matches " + mask + ".  Press a key.");
         return std::nullopt;
     }
-    LongListRequest list{mask, files, request.screen_attr, request.frame_attr, {}, 8, file_list_window};
+    std::vector<std::string> shown;
+    for (const std::string& file : files)
+        shown.push_back(base::screen_file_name(file));
+    LongListRequest list{mask, shown, request.screen_attr, request.frame_attr, {}, 8, file_list_window};
     list.hint = KeyHint::directory_list;
     list.geometry = Rect{request.corner.row + 3, request.corner.column, 10, 50};
     std::optional<int> chosen = long_list(desktop, list);
@@ -71,7 +84,9 @@ std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRe
         CueHint hint(desktop, request.screen_attr, desktop.key_hint(KeyHint::file_prompt));
         WindowGuard guard(desktop, WindowSpec{file_dialog_window, request.screen_attr, request.frame_attr, request.title,
                                               place.row, place.column, place.height, place.width});
-        std::string line = request.text;
+        std::optional<std::string> start = base::utf8_to_cp437(request.text);
+        LineNames names{start.has_value()};
+        std::string line = start ? *start : request.text;
         for (;;) {
             WindowStack& windows = desktop.windows();
             windows.select(file_dialog_window);
@@ -85,17 +100,17 @@ std::optional<std::string> file_name_dialog(Desktop& desktop, const FileDialogRe
             if (name.empty() || is_mask(name)) {
                 std::string mask = name.empty() ? "*." + upper_ascii(request.extension) : name;
                 bool back_to_line = false;
-                std::optional<std::string> picked = pick_file(desktop, request, mask, base, back_to_line);
+                std::optional<std::string> picked = pick_file(desktop, request, mask, base, names, back_to_line);
                 if (back_to_line)
                     continue;
                 if (!picked)
                     break;
                 name = *picked;
             } else {
-                name = with_default_extension(name, request.extension);
+                name = with_default_extension(names.on_disk(name), request.extension);
             }
             std::string path = qualify_path(name, base);
-            if (!path_fits(path)) {
+            if (!path_fits(base::screen_file_name(path))) {
                 // Back to the line with the name as typed, to shorten it.
                 show_note(desktop, too_long_note);
                 continue;

@@ -11,10 +11,13 @@
 // name without an extension gets "." and the extension in upper case. The
 // result is made fully qualified against the current directory; a result of
 // 80 characters or more is refused with a note, after which the line comes
-// back with the name as typed. Esc in the line, in the list or at the note
-// of an empty list fails. The dialog removes its windows
-// before it returns and does not check that the file exists. The key-hint
-// texts of the prompt and of the list show on the cue line.
+// back with the name as typed. The line and the list show names as the
+// screen does, and the result is spelled as on disk: what was typed goes
+// into UTF-8, as base/text_encoding.hpp converts file names. Esc in the
+// line, in the list or at the note of an empty list fails. The dialog
+// removes its windows before it returns and does not check that the file
+// exists. The key-hint texts of the prompt and of the list show on the cue
+// line.
 
 #include <optional>
 #include <string>

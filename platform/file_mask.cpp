@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text_encoding.hpp"
+
 namespace platform {
 
 namespace {
@@ -90,7 +92,7 @@ std::vector<std::string> matching_files(const std::string& directory, std::strin
         if (!it->is_regular_file(status_error))
             continue;
         std::string name = it->path().filename().string();
-        if (mask_matches(mask, name))
+        if (mask_matches(mask, base::screen_file_name(name)))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

@@ -31,8 +31,9 @@ std::string with_default_extension(std::string_view name, std::string_view exten
 std::string qualify_path(std::string_view name, std::string_view directory);
 inline bool path_fits(std::string_view path) { return path.size() < path_length_limit; }
 
-// The regular files (and links to them) in the directory whose names match
-// the mask, sorted by name; empty when the directory cannot be read.
+// The regular files (and links to them) in the directory whose names, as the
+// screen shows them (base::screen_file_name), match the mask; their names on
+// disk, sorted; empty when the directory cannot be read.
 std::vector<std::string> matching_files(const std::string& directory, std::string_view mask);
 
 }  // namespace platform

@@ -146,6 +146,18 @@ bool HeadlessBackend::input_pending() {
 
 void HeadlessBackend::flush_input() { ++flushes; }
 
+void HeadlessBackend::poll_quit(UserBreak& user_break) {
+    while (notice_shown && !m_input.empty()) {
+        take_breaks(&user_break);
+        if (m_input.empty())
+            return;
+        bool quit = std::holds_alternative<QuitItem>(m_input.front());
+        m_input.pop_front();
+        if (quit)
+            throw QuitRequest{};
+    }
+}
+
 bool HeadlessBackend::run_shell() {
     ++shell_runs;
     return shell_works;

@@ -43,6 +43,9 @@ public:
     bool input_pending() override;
     bool run_shell() override;
     void clear_terminal() override;
+    // With notice_shown set: drops the keys of the script up to a QUIT,
+    // which raises QuitRequest (BREAK items go into the flag).
+    void poll_quit(UserBreak& user_break) override;
 
     // The screen as last presented.
     const Screen& screen() const { return m_screen; }
@@ -52,6 +55,8 @@ public:
     // When set, the screen as the user sees it each time a key is read.
     bool keep_frames = false;
     bool typeahead = false;
+    // The terminal taken as too small, its size notice shown (poll_quit).
+    bool notice_shown = false;
     std::vector<Screen> frames;
 
     int presents = 0;

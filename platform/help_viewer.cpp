@@ -1,6 +1,7 @@
 #include "platform/help_viewer.hpp"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
@@ -38,6 +39,11 @@ TextView::TextView(const TextViewRequest& request) : lines(split_lines(request.t
     int frame = request.frame_attr ? 2 : 0;
     rows = std::max(place.height - frame, 1);
     columns = std::max(place.width - frame, 1);
+    std::size_t longest = 0;
+    for (const std::string& line : lines)
+        longest = std::max(longest, line.size());
+    last_left = static_cast<int>(std::min<std::size_t>(longest, INT_MAX / 2)) - columns;
+    last_left = std::max(last_left, 0);
 }
 
 void TextView::draw(Desktop& desktop) {
@@ -69,7 +75,7 @@ KeyResult TextView::handle_key(Key key) {
         case scan::ctrl_end:
         case scan::ctrl_pgdn: top = last_top; break;
         case scan::left: left = std::max(left - 8, 0); break;
-        case scan::right: left = std::min(left + 8, 4096); break;
+        case scan::right: left = std::min(left + 8, last_left); break;
         default: break;
         }
     }

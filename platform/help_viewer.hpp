@@ -1,7 +1,8 @@
 #pragma once
 // The help viewer: a framed window (number 81) showing a text to read, with
 // Up, Down, PgUp, PgDn, Home, End (Ctrl+Home, Ctrl+End) to scroll and Left,
-// Right to scroll long lines sideways; Esc, Enter, F1 or F10 closes it.
+// Right to scroll long lines sideways, no farther than the end of the longest
+// line reaching the right edge; Esc, Enter, F1 or F10 closes it.
 // Tabs in the text reach the next multiple of 8; other bytes show as their
 // glyphs.
 
@@ -35,6 +36,7 @@ struct TextView {
     int left = 0;
     int rows = 1;      // of the window's interior
     int columns = 1;
+    int last_left = 0;  // the longest line's end at the right edge
 };
 
 void show_text(Desktop& desktop, const TextViewRequest& request);

@@ -17,7 +17,12 @@ void WindowConsole::newline() {
     m_services.desktop().present();
 }
 
-void WindowConsole::idle() { m_services.desktop().present(); }
+// A long computation reads no keys: the size notice's Ctrl+Q is looked for
+// here.
+void WindowConsole::idle() {
+    m_services.desktop().present();
+    m_services.desktop().poll_quit();
+}
 
 frontend::CursorPos WindowConsole::cursor() {
     platform::Point p = m_services.windows().cursor();

@@ -1,5 +1,6 @@
 #include "shell/compile_loop.hpp"
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/editor.hpp"
 #include "presentation/error_report.hpp"
@@ -25,6 +26,12 @@ void report_runtime_error(WorkbenchContext& ctx, int number) {
 
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot) {
     std::string text(text_of(ctx.slots.slot_record(slot).text));
+    // The view ends where its text does, often in the middle of its last
+    // line: the compile's lines start on a line of their own. Not presented
+    // by itself, so that the next frame drawn holds "Scanning...".
+    platform::WindowStack& windows = ctx.services.windows();
+    if (windows.cursor().column != 0)
+        windows.newline();
     return compile_text(slot, text, ctx.kb, ctx.messages, ctx.console);
 }
 
@@ -39,7 +46,7 @@ std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode
     request.mode_text = mode == EditMode::read_write ? "EDIT" : "DISPLAY";
     if (record.text.state == TextState::marked)
         request.mode_text.insert(0, "*");
-    request.file_text = record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos);
+    request.file_text = record.file.is_nil() ? "" : base::screen_file_name(base::file_name_of(*record.file.pc_dos));
     frontend::EditMessage pending = ctx.messages.take();
     request.message = pending.message;
     request.cursor = pending.position.value;

@@ -18,7 +18,8 @@ EditOutcome edit_and_compile(WorkbenchContext& ctx, SlotKind slot);
 // editor's status (0 F10, 1 Esc), or nullopt when it could not be run.
 std::optional<int> edit_text(WorkbenchContext& ctx, SlotKind slot, EditMode mode);
 
-// The slot's pipeline (compile_text) on its text; on a rejection the slot's
+// The slot's pipeline (compile_text) on its text, its lines written from the
+// start of a line of the current window; on a rejection the slot's
 // knowledge is cleared and false returned. Runs unguarded: platform errors
 // pass through.
 bool compile_slot(WorkbenchContext& ctx, SlotKind slot);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text_encoding.hpp"
+
 namespace shell {
 
 namespace {
@@ -20,12 +22,13 @@ std::string lower(std::string text) {
     return text;
 }
 
-// Asks for the file name and logs the chosen path.
+// Asks for the file name and logs the chosen path (as the screen shows
+// names; the path itself is spelled as on disk).
 std::optional<std::string> ask_path(TextActionHost& host, SlotKind slot, TextAction action,
                                     std::string_view default_name) {
     std::optional<std::string> path = host.choose_file_name(slot, action, default_name);
     if (path)
-        host.log_event(*path);
+        host.log_event(base::screen_file_name(*path));
     return path;
 }
 
@@ -36,10 +39,10 @@ std::string_view text_action_label(TextAction action) {
 }
 
 std::string cannot_read_message(const std::string& path, const std::string& reason) {
-    return "Cannot read " + path + (reason.empty() ? "" : ": " + reason);
+    return "Cannot read " + base::screen_file_name(path) + (reason.empty() ? "" : ": " + reason);
 }
 std::string cannot_write_message(const std::string& path, const std::string& reason) {
-    return "Cannot write " + path + (reason.empty() ? "" : ": " + reason);
+    return "Cannot write " + base::screen_file_name(path) + (reason.empty() ? "" : ": " + reason);
 }
 
 void discard_slot(TextActionHost& host, SlotKind slot) {
@@ -70,7 +73,7 @@ bool load_text(TextActionHost& host, SlotKind slot) {
         encoding = decoded.encoding;
     } else {
         std::string question(1, '"');
-        question += base_name(*path);
+        question += base::screen_file_name(base_name(*path));
         question += "\" doesn't exist: load nil text?";
         if (!host.ask_yes_no(question, YesNoDefault::default_is_no))
             return false;

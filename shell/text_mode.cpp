@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/file_problem.hpp"
@@ -164,8 +165,8 @@ void run_text_mode(WorkbenchContext& ctx, SlotKind slot) {
             close_view();
             services.cue_line(screen, view_cue_text);
             cue_shown = true;
-            windows.make({edit->number, screen, frame, record.file.is_nil() ? "" : base::file_name_of(*record.file.pc_dos), 4,
-                          6, 18, 64});
+            std::string title = record.file.is_nil() ? "" : base::screen_file_name(base::file_name_of(*record.file.pc_dos));
+            windows.make({edit->number, screen, frame, title, 4, 6, 18, 64});
             view_open = true;
             windows.write(view_text(text_of(record.text), windows.current()->rows()));
             std::optional<int> chosen = platform::pick_list(services.desktop(), text_menu);

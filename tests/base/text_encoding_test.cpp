@@ -69,6 +69,27 @@ TEST(TextEncoding, Utf8WithCp437CharactersIsConverted) {
     }
 }
 
+// A name on disk as the screen shows it, and the way back for the names that
+// were converted.
+TEST(TextEncoding, FileNamesOnTheScreenAndOnDisk) {
+    struct Case {
+        std::string disk;
+        std::string screen;
+        bool converted;
+    } cases[] = {
+        {"/tmp/family.SAY", "/tmp/family.SAY", true},
+        {"/tmp/caf\xc3\xa9/\xc3\x9cnter.SAY", "/tmp/caf\x82/\x9anter.SAY", true},  // café/Ünter
+        {"r\xe9sum\xe9.SAY", "r\xe9sum\xe9.SAY", false},                           // not UTF-8
+        {"\xe2\x82\xac.SAY", "\xe2\x82\xac.SAY", false},                            // € is not in CP437
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(screen_file_name(c.disk), c.screen) << c.disk;
+        if (c.converted) {
+            EXPECT_EQ(disk_file_name(c.screen), c.disk) << c.disk;
+        }
+    }
+}
+
 TEST(TextEncoding, OtherFilesAreTakenByteForByte) {
     const char* cases[] = {
         "caf\xe9",                // ISO 8859-1

@@ -1,5 +1,5 @@
 // inference::Num against the digit-list model on many generated operand pairs:
-// zeros of both signs, small values, values next to the 10^9 and 10^18 limb and
+// zeros of both signs, small values, values next to 10^9 and to powers of the 10^18 limb and
 // machine-integer boundaries, limb patterns that stress carries and the
 // quotient estimate, and long random values. Every result is compared as text,
 // so the sign of every zero is compared too.
@@ -57,16 +57,21 @@ private:
         return reference::decimal_of(r.digits);
     }
 
-    // Limbs of base 10^9 drawn from values that make carries and borrows run.
+    // Groups of nine or eighteen digits (half limbs and limbs) drawn from
+    // values that make carries and borrows run.
     std::string limb_pattern() {
-        static const char* const limbs[] = {"000000000", "000000001", "999999999", "500000000", "999999998"};
+        static const char* const halves[] = {"000000000", "000000001", "999999999", "500000000", "999999998"};
+        static const char* const limbs[] = {"000000000000000000", "000000000000000001", "999999999999999999",
+                                            "500000000000000000", "999999999999999998", "000000000999999999"};
+        const bool whole = pick(2) == 0;
+        const std::size_t width = whole ? 18 : 9;
         std::string text = std::to_string(1 + pick(999999999));
         std::size_t count = 1 + pick(6);
         for (std::size_t i = 0; i < count; ++i) {
             if (pick(4) == 0) {
-                text += random_digits(9).substr(0, 9);
+                text += random_digits(width);
             } else {
-                text += limbs[pick(5)];
+                text += whole ? limbs[pick(6)] : halves[pick(5)];
             }
         }
         return text;
@@ -82,7 +87,7 @@ private:
         case 1: return std::to_string(pick(1000));
         case 2: return near_power(9);
         case 3: return near_power(18);
-        case 4: return near_power(int(9 * (2 + pick(3))));
+        case 4: return near_power(int(9 * (2 + pick(7))));
         case 5: return boundaries[pick(7)];
         case 6: return limb_pattern();
         case 7: return random_digits(1 + pick(40));
@@ -169,32 +174,47 @@ TEST(NumberDifferential, LongOperandsMatchTheDigitLists) {
 }
 
 // Results feed the next operation, so stored forms coming out of every path
-// (small, just promoted to limbs, just demoted back) are operands again.
-TEST(NumberDifferential, ChainedResultsMatchTheDigitLists) {
+// (small, just promoted to limbs, just demoted back) are operands again. With
+// spares, each replaced value gives its block to be written over by a later
+// result, stale limbs and all.
+void check_chained_results(inference::NumSpares* spares) {
     OperandSource source(99);
     Num acc = Num::from_int(1);
     reference::Number model = reference::number_of("1");
+    auto replace = [&](Num next) {
+        if (spares)
+            spares->keep(std::move(acc));
+        acc = std::move(next);
+    };
     for (int i = 0; i < 3000; ++i) {
         std::string ys = source.next();
         Num y = num(ys);
         reference::Number ry = reference::number_of(ys);
         switch (i % 4) {
-        case 0: acc = inference::add(acc, y); model = reference::add(model, ry); break;
-        case 1: acc = inference::multiply(acc, y); model = reference::mul(model, ry); break;
-        case 2: acc = inference::subtract(acc, y); model = reference::sub(model, ry); break;
+        case 0: replace(inference::add(acc, y, spares)); model = reference::add(model, ry); break;
+        case 1: replace(inference::multiply(acc, y, nullptr, spares)); model = reference::mul(model, ry); break;
+        case 2: replace(inference::subtract(acc, y, spares)); model = reference::sub(model, ry); break;
         default:
             if (!y.is_zero()) {
-                acc = inference::divide(acc, y).quotient;
+                replace(inference::divide(acc, y, nullptr, spares).quotient);
                 model = reference::div(model, ry).first;
             }
         }
         if (model.digits.size() > 150) {
             const std::string modulus = reference::joined({"1", std::string(100, '0')});
-            acc = inference::divide(acc, num(modulus)).remainder;
+            replace(inference::divide(acc, num(modulus)).remainder);
             model = reference::div(model, reference::number_of(modulus)).second;
         }
         ASSERT_EQ(acc.to_text(), reference::text_of(model)) << "step " << i << " y = " << ys;
     }
+}
+
+TEST(NumberDifferential, ChainedResultsMatchTheDigitLists) { check_chained_results(nullptr); }
+
+TEST(NumberDifferential, ChainedResultsOverSpareBlocksMatchTheDigitLists) {
+    inference::NumSpares spares(std::size_t(1) << 20);
+    check_chained_results(&spares);
+    EXPECT_GT(spares.count(), 0u);
 }
 
 }  // namespace

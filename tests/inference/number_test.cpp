@@ -11,6 +11,7 @@
 #include "base/error.hpp"
 #include "digit_list_reference.hpp"
 #include "inference/number.hpp"
+#include "inference/term.hpp"
 
 namespace {
 
@@ -47,6 +48,34 @@ const Case cases[] = {
     {Op::add, "-999999999999999999", "-1", "-1000000000000000000"},
     {Op::add, "1000000000000000000", "-1", "999999999999999999"},
     {Op::add, "1000000000000000000", "-1000000000000000000", "-0"},
+    // Carries and borrows across whole limbs, results that drop back below
+    // 10^18, and zero results of long operands.
+    {Op::add, "999999999999999999999999999999999999", "1", "1000000000000000000000000000000000000"},
+    {Op::add, "-1000000000000000000000000000000000000", "999999999999999999999999999999999999", "-1"},
+    {Op::add, "1000000000000000000000000000000000005", "-1000000000000000000000000000000000005", "-0"},
+    {Op::sub, "1000000000000000000000000000000000000", "1", "999999999999999999999999999999999999"},
+    {Op::sub, "1000000000000000000000000000000000000", "999999999999999999999999999999999999", "1"},
+    {Op::sub, "1000000000000000000", "1000000000000000001", "-1"},
+    {Op::mul, "999999999999999999999999999999999999", "999999999999999999",
+     "999999999999999998999999999999999999000000000000000001"},
+    {Op::mul, "999999999999999999", "999999999999999999", "999999999999999998000000000000000001"},
+    {Op::mul, "-10000000000000000000000000000000000000000", "0", "-0"},
+    {Op::mul, "10000000000000000000000000000000000000000", "-0", "-0"},
+    {Op::mul, "123456789012345678901234567890", "-999999999999999999",
+     "-123456789012345678777777778877654321098765432110"},
+    {Op::div, "1000000000000000000000000000000000000", "7", "142857142857142857142857142857142857 1"},
+    {Op::div, "1000000000000000000000000000000000003", "4294967296", "232830643653869628906250000 3"},
+    {Op::div, "1000000000000000000000000000000000003", "4294967295", "232830643708079737543146996 802504183"},
+    {Op::div, "-10000000000000000000000000000000000000123", "999999999999999999", "-10000000000000000010000 -10123"},
+    {Op::div, "3000000000000000000000000000000000005", "1000000000000000001", "2999999999999999997 8"},
+    // Quotient limbs whose estimate is one too large even after the two-limb
+    // test: the divisor is added back.
+    {Op::div, "500000000000000000499999999999999999000000001000000000500000000000000001",
+     "500000000000000001000000000000000000499999999999999999",
+     "999999999999999998 500000000000000000500000001000000002499999999999999999"},
+    {Op::div, "-999999999999999998000000000000000001000000001000000000000000000000000000",
+     "999999999999999999000000000000000000500000000000000000",
+     "-999999999999999998 -999999999999999998500000001000000001000000000000000000"},
     {Op::sub, "5", "5", "-0"},
     {Op::sub, "1", "10", "-9"},
     {Op::sub, "10", "1", "9"},
@@ -220,6 +249,88 @@ TEST(NumberConversions, CopiesOfLargeValuesStayIndependent) {
     c = Num::from_int(3);
     EXPECT_EQ(a.to_text(), "123456789012345678901234567890");
     EXPECT_EQ(c.to_text(), "3");
+}
+
+// ---- spare limb blocks -------------------------------------------------------
+
+TEST(NumberSpares, TakeOnlyUnsharedBlocksAndResultsStayExact) {
+    inference::NumSpares spares(std::size_t(1) << 20);
+    const std::string long_text = "123456789012345678901234567890123456789012345678901234567890";
+    Num shared = num(long_text);
+    Num copy = shared;
+    spares.keep(std::move(copy));  // another holder: not taken
+    EXPECT_EQ(spares.count(), 0u);
+    EXPECT_TRUE(copy.is_zero());
+    spares.keep(Num::from_int(5));  // no block at all
+    EXPECT_EQ(spares.count(), 0u);
+
+    spares.keep(inference::multiply(num(long_text), num(long_text)));  // the only holder
+    ASSERT_EQ(spares.count(), 1u);
+    EXPECT_GT(spares.bytes(), 0u);
+    // A long result is written over the spare; the operand it shares nothing with stays.
+    Num sum = inference::add(shared, shared, &spares);
+    EXPECT_EQ(spares.count(), 0u);
+    EXPECT_EQ(sum.to_text(), "246913578024691357802469135780246913578024691357802469135780");
+    EXPECT_EQ(shared.to_text(), long_text);
+
+    // A result that drops below 10^18 gives its block back.
+    spares.keep(std::move(sum));
+    ASSERT_EQ(spares.count(), 1u);
+    Num one = inference::subtract(num("1000000000000000000000000000000000001"),
+                                  num("1000000000000000000000000000000000000"), &spares);
+    EXPECT_EQ(one.to_text(), "1");
+    EXPECT_EQ(spares.count(), 1u);
+    // Zero results too, with the sign of the digit-list rules.
+    EXPECT_EQ(inference::subtract(shared, shared, &spares).to_text(), "-0");
+    EXPECT_EQ(inference::multiply(inference::negate(shared), Num::from_int(0), nullptr, &spares).to_text(), "-0");
+    EXPECT_EQ(spares.count(), 1u);
+    // Every case of the table gives the same over spare blocks, whatever
+    // stale limbs they hold.
+    for (const Case& c : cases) {
+        if (c.op != Op::add && c.op != Op::sub && c.op != Op::mul)
+            continue;
+        Num x = num(c.x), y = num(c.y);
+        Num r = c.op == Op::add   ? inference::add(x, y, &spares)
+                : c.op == Op::sub ? inference::subtract(x, y, &spares)
+                                  : inference::multiply(x, y, nullptr, &spares);
+        EXPECT_EQ(r.to_text(), c.expected) << c.x << " op" << int(c.op) << " " << c.y;
+        spares.keep(std::move(r));
+    }
+    spares.clear();
+    EXPECT_EQ(spares.count(), 0u);
+    EXPECT_EQ(spares.bytes(), 0u);
+}
+
+TEST(NumberSpares, KeepNoMoreThanTheLimit) {
+    inference::NumSpares spares(32);
+    spares.keep(num("123456789012345678901234567890123456789012345678901234567890"));
+    EXPECT_EQ(spares.count(), 0u);
+    EXPECT_EQ(spares.bytes(), 0u);
+}
+
+// The store gives the blocks of the numbers it drops, by a sweep or by a
+// reset, to its spares; the numbers still marked, or held elsewhere too, stay.
+TEST(NumberSpares, StoreGivesDroppedBlocksToItsSpares) {
+    inference::BigStore store;
+    const std::string text = "98765432109876543210987654321098765432109876543210";
+    Num held_elsewhere = num(text);
+    const Num* live = store.add(num(text));
+    store.add(num(text));
+    store.add(held_elsewhere);
+    const std::size_t mark = store.mark();
+    const Num* above = store.add(num(text));
+    inference::BigStore::mark_live(live, 1);
+    inference::BigStore::mark_live(above, 1);
+    store.sweep(1);
+    EXPECT_EQ(store.spares()->count(), 1u);  // the unmarked one held by the store alone
+    EXPECT_EQ(live->to_text(), text);
+    EXPECT_EQ(held_elsewhere.to_text(), text);
+    store.reset(mark);
+    EXPECT_EQ(store.spares()->count(), 2u);
+    Num made = inference::add(*live, *live, store.spares());
+    EXPECT_EQ(made.to_text(), "197530864219753086421975308642197530864219753086420");
+    EXPECT_EQ(store.spares()->count(), 1u);
+    EXPECT_EQ(live->to_text(), text);
 }
 
 // ---- huge values ---------------------------------------------------------------

@@ -112,6 +112,34 @@ TEST(LspDiagnostics, ChangesAreCheckedWithTheirVersion) {
     EXPECT_TRUE(h.diagnostics(say_uri).empty());
 }
 
+// Messages that come faster than the checks: whatever was not checked yet
+// is checked at shutdown, and its diagnostics come before the reply.
+TEST(LspDiagnostics, EveryOpenTextIsCheckedBeforeTheShutdownReply) {
+    const std::string ask_uri = file_uri("/nonexistent-vorkel-test/t.ASK");
+    Harness h;
+    std::size_t before = h.sent.size();
+    auto message = [](const char* method, Json params) {
+        return Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+    };
+    auto opened = [](const std::string& uri, const std::string& text) {
+        return Json{{"textDocument", {{"uri", uri}, {"languageId", "vorkel"}, {"version", 1}, {"text", text}}}};
+    };
+    h.server.handle(message("textDocument/didOpen", opened(say_uri, map_and_topic + "%")));
+    h.server.handle(message("textDocument/didOpen", opened(ask_uri, "@p(x).")));
+    h.server.handle(message("textDocument/didChange", {{"textDocument", {{"uri", say_uri}, {"version", 2}}},
+                                                       {"contentChanges", {{{"text", map_and_topic}}}}}));
+    h.server.handle(Json{{"jsonrpc", "2.0"}, {"id", 50}, {"method", "shutdown"}});
+    ASSERT_EQ(h.sent.size(), before + 3);
+    EXPECT_EQ(h.sent[before]["params"]["uri"], say_uri);
+    EXPECT_EQ(h.sent[before]["params"]["version"], 2);
+    EXPECT_TRUE(h.sent[before]["params"]["diagnostics"].empty());
+    EXPECT_EQ(h.sent[before + 1]["params"]["uri"], ask_uri);
+    EXPECT_EQ(h.sent[before + 1]["params"]["version"], 1);
+    EXPECT_TRUE(h.sent[before + 1]["params"]["diagnostics"].empty());
+    EXPECT_EQ(h.sent[before + 2]["id"], 50);
+    EXPECT_FALSE(h.server.has_pending());
+}
+
 // The messages and places of `vorkel check` on the golden texts.
 TEST(LspDiagnostics, AgreeWithTheBatchCheck) {
     fs::path golden = fs::path(VORKEL_SOURCE_DIR) / "tests" / "golden";

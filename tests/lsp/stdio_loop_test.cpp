@@ -73,6 +73,23 @@ TEST(LspStdio, ASessionFromStartToExit) {
     EXPECT_EQ(got[4]["id"], 3);
 }
 
+// A client that opens a text and shuts the server down at once, in one
+// write: the diagnostics still come, before the reply to the shutdown.
+TEST(LspStdio, OpenedAndShutAtOnce) {
+    std::string input = frame(request(1, "initialize", Json::object())) +
+                        frame(notice("textDocument/didOpen", open_params(big_description(100, true)))) +
+                        frame(request(2, "shutdown", nullptr)) + frame(notice("exit", nullptr));
+    std::istringstream in(input);
+    std::ostringstream out;
+    EXPECT_EQ(lsp::run_stdio_server(in, out, {}, nullptr), 0);
+    std::vector<Json> got = replies(out.str());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1]["method"], "textDocument/publishDiagnostics");
+    EXPECT_EQ(got[1]["params"]["version"], 1);
+    EXPECT_EQ(got[1]["params"]["diagnostics"].size(), 1u);
+    EXPECT_EQ(got[2]["id"], 2);
+}
+
 TEST(LspStdio, EndOfInputEndsTheServer) {
     std::istringstream in(frame(request(1, "initialize", Json::object())));
     std::ostringstream out;

@@ -85,6 +85,44 @@ TEST_F(FileDialogTest, RefusesNamesOfEightyCharactersOrMore) {
     EXPECT_EQ(*result, dir + "/" + name.substr(1) + ".ASK");
 }
 
+// On the screen a name is CP437 (here the byte 0x82, e acute), on disk it
+// is UTF-8; a name on disk that is not UTF-8 is kept byte for byte.
+TEST_F(FileDialogTest, NamesBeyondAsciiAreSpelledAsOnDisk) {
+    const std::string cafe = "caf\xc3\xa9.ASK";  // UTF-8
+    const std::string raw = "r\xe9sum\xe9.ASK";  // ISO 8859-1: not UTF-8
+    for (const std::string& name : {cafe, raw})
+        std::ofstream(dir + "/" + name) << "x";
+    struct Row {
+        std::string start;
+        const char* script;
+        std::string result;  // relative to the test directory
+    };
+    const Row rows[] = {
+        {"", "\"caf\x82\" Enter", cafe},                   // typed
+        {"", "\"sub/../caf\x82\" Enter", cafe},
+        {dir + "/" + cafe, "Enter", cafe},                 // the starting text as it came
+        {dir + "/" + raw, "Enter", raw},
+        {"", "\"caf?.ASK\" Enter Enter", cafe},             // one character for '?'
+        {"", "\"caf\x82*\" Enter Enter", cafe},
+        {"", "\"r?sum?.ASK\" Enter Enter", raw},            // a name that is not UTF-8, byte by byte
+        {dir + "/" + raw, "End Backspace Backspace Backspace \"SAY\" Enter", "r\xe9sum\xe9.SAY"},
+    };
+    for (const Row& row : rows) {
+        ComponentBench bench;
+        std::optional<std::string> result;
+        EXPECT_TRUE(bench.run(row.script, [&] { result = file_name_dialog(bench.desktop, request(row.start)); }))
+            << row.script;
+        EXPECT_EQ(result, dir + "/" + row.result) << row.script;
+    }
+    // The line and the list show the characters.
+    ComponentBench bench;
+    EXPECT_FALSE(bench.run("", [&] { file_name_dialog(bench.desktop, request("*" + cafe.substr(3))); }));
+    EXPECT_NE(bench.shown(10, 11).find("File name (.ASK): *\u00e9.ASK "), std::string::npos) << bench.shown(10, 11);
+    ComponentBench list;
+    EXPECT_FALSE(list.run("Enter", [&] { file_name_dialog(list.desktop, request("c*")); }));
+    EXPECT_NE(list.shown(13, 14).find("\u2502 caf\u00e9.ASK "), std::string::npos) << list.shown(12, 15);
+}
+
 TEST_F(FileDialogTest, ShowsPromptFieldAndList) {
     ComponentBench bench;
     EXPECT_FALSE(bench.run("", [&] { file_name_dialog(bench.desktop, request("*.ASK")); }));

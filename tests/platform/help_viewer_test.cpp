@@ -23,7 +23,7 @@ TEST(TextView, ScrollKeys) {
     };
     const Row rows[] = {
         {"Down Down", 2, 0},  {"Down Up Up", 0, 0},   {"PgDn", 7, 0},         {"PgDn PgDn PgDn PgDn", 22, 0},
-        {"End", 22, 0},       {"End PgUp", 15, 0},    {"Right Right", 0, 16}, {"Right Left Left", 0, 0},
+        {"End", 22, 0},       {"End PgUp", 15, 0},    {"Right Right", 0, 0},  {"Right Left Left", 0, 0},
         {"End C-Home", 0, 0}, {"x y Tab", 0, 0},
     };
     for (const Row& row : rows) {
@@ -41,6 +41,30 @@ TEST(TextView, ScrollKeys) {
     }
 }
 
+// Sideways the view goes no farther than the longest line's end at the
+// right edge (38 columns here), in steps of 8.
+TEST(TextView, ScrollsSidewaysToTheLongestLine) {
+    struct Row {
+        std::size_t longest;
+        const char* script;
+        int left;
+    };
+    const Row rows[] = {
+        {53, "Right", 8},        {53, "Right Right", 15},       {53, "Right Right Right Right", 15},
+        {53, "Right Right Left", 7}, {53, "Right Left Left", 0}, {53, "Right Right Home", 0},
+        {46, "Right Right", 8},  {38, "Right", 0},              {12, "Right Right", 0},
+    };
+    for (const Row& row : rows) {
+        std::string text = "short\n" + std::string(row.longest, 'x') + "\n\tx\n";
+        TextView view(TextViewRequest{"", text, 7, 7, {0, 0, 10, 40}});
+        HeadlessBackend keys(row.script);
+        UserBreak user_break;
+        while (keys.keys_left() > 0)
+            view.handle_key(keys.read_key(user_break));
+        EXPECT_EQ(view.left, row.left) << row.longest << " " << row.script;
+    }
+}
+
 TEST(TextView, ShowsTabsAsBlanksAndScrollsSideways) {
     ComponentBench bench;
     std::string text = "a\tb\n" + std::string(50, '-') + "END\n\x01\x02";
@@ -50,7 +74,7 @@ TEST(TextView, ShowsTabsAsBlanksAndScrollsSideways) {
     EXPECT_EQ(bench.shown(2, 7),
               "  ┌─────────────T──────────────┐\n"
               "  │                            │\n"
-              "  │--END                       │\n"
+              "  │-------------------------END│\n"
               "  │                            │\n"
               "  │                            │\n"
               "  └────────────────────────────┘\n");

@@ -39,6 +39,10 @@ wait_for "Line 1  Col 15  Insert"
 
 $T send-keys -t t F1
 wait_for "VORKEL HELP"
+# No help line is wider than the window: Right leaves the view where it is.
+$T send-keys -t t Right Right Right
+sleep 0.5
+screen | grep -qF "│Vorkel is a workbench" || fail "the help scrolled sideways past its lines"
 $T send-keys -t t Escape
 sleep 0.2
 wait_for "/* NIL text ok */"

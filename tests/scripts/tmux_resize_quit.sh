@@ -54,7 +54,8 @@ screen | tr -d "\n" | grep -qF "is kept in $work/unsaved.SAY.unsaved" || fail "n
 [ "$($T display -p -t t '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
 
 # A long search reads no keys, yet a resize shows the notice at once, and the
-# search window comes back whole once the terminal is large enough again.
+# search window comes back whole once the terminal is large enough again;
+# Ctrl+Q at the notice ends the program in the middle of a search.
 echo '$repeat ($yes) $until ($zap).' > "$work/forever.ASK"
 start 80 25 "'$app'; echo \"EXIT=\$?\""
 wait_for "$menu"
@@ -83,8 +84,16 @@ $T send-keys -t t C-c
 wait_for "User break"
 $T send-keys -t t Space
 wait_for "exit <search> mode."
-$T send-keys -t t b
+# The notice's Ctrl+Q is read while the search runs, too.
+$T send-keys -t t s
+wait_for '$if$repeat'
+$T resize-window -t t -x 70 -y 20
+wait_for "this terminal is 70×20"
+$T send-keys -t t x Escape
+sleep 0.2
+$T send-keys -t t C-q
 wait_for "EXIT=0"
+screen | grep -qF "ended with Ctrl+Q at the size notice" || fail "no report of the Ctrl+Q"
 
 # Ctrl+C in the workbench does not reach the make that started it: make
 # exits 0 after Bye! and the next command runs.

@@ -171,5 +171,26 @@ TEST_F(SearchTask, GetReadsTheAnswerLineWithEchoInTheSearchWindow) {
     EXPECT_NE(window.find("Bye.\nYes.\nOne <answer>.\n[ press SPACE bar ]"), std::string::npos) << window;
 }
 
+// The terminal shrinks while a search runs: the search reads no keys, yet
+// the notice's Ctrl+Q ends the program at once, the keys typed at the
+// notice before it dropped.
+TEST_F(SearchTask, QuitAtTheSizeNoticeDuringALongSearch) {
+    compile(SlotKind::say, "upto.SAY",
+            "$topic @upto({$number})\n$para @upto\n"
+            "$rule @upto(N) $if { {$number}: N == 300000 -> $yes ; $add(N, 1, M), @upto(M) }.\n$end_para\n");
+    compile(SlotKind::ask, "upto.ASK", "@upto(0).");
+    backend.notice_shown = true;
+    keys("x Esc QUIT Space");
+    EXPECT_THROW(run_search(ctx), platform::QuitRequest);
+    EXPECT_EQ(last_events(1), std::vector<std::string>{"<search> mode!"}) << now();
+    EXPECT_EQ(backend.keys_left(), 1u);  // the space after the Ctrl+Q is left
+    // With the screen shown, a search reads nothing it was not asked for.
+    backend.notice_shown = false;
+    keys("Space");
+    run_search(ctx);
+    EXPECT_EQ(backend.keys_left(), 0u);
+    EXPECT_EQ(last_events(2), (std::vector<std::string>{"<search> completed.", "exit <search> mode."}));
+}
+
 }  // namespace
 }  // namespace shell::testing

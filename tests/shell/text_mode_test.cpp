@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "shell/compile_loop.hpp"
 
 #include "tests/shell/workbench_fixture.hpp"
@@ -315,6 +317,40 @@ TEST_F(TextModeTest, CtrlCWhileCompilingIsReportedAndTheEditorComesBack) {
                                                         "<description> not changed.", "<description> edit canceled.",
                                                         "exit <description> mode."}));
     EXPECT_FALSE(user_break.pending());
+}
+
+// The compile's lines go into the view below its text: after a text that
+// fills the view, and after a last line without a line break. A break at
+// the singleton warning keeps them on the screen behind the message box.
+TEST_F(TextModeTest, CompileLinesStartBelowTheViewedText) {
+    std::string long_text = "$map !p -> {a}\n$topic @q(!p)\n$para @q\n";
+    for (int i = 0; i < 20; ++i)
+        long_text += "$rule @q(a) /* " + std::to_string(i) + " */.\n";
+    long_text += "$rule @q(X).\n$end_para\n";
+    // Lines enough to reach below the message box.
+    const std::string short_text =
+        "/* 1 */\n/* 2 */\n/* 3 */\n/* 4 */\n$map !p -> {a}\n$topic @q(!p)\n$para @q\n$rule @q(X).\n$end_para";
+    for (const std::string& text : {long_text, short_text}) {
+        write_file("s.SAY", text);
+        keys("l \"s\" Enter");
+        run_text_mode(ctx, SlotKind::say);
+        keys("e F10 BREAK");
+        ASSERT_TRUE(runs_out_of_keys([&] { run_text_mode(ctx, SlotKind::say); }));
+        // The view's interior: rows 5 to 20, columns 7 to 68.
+        std::vector<std::string> view;
+        for (int r = 5; r <= 20; ++r) {
+            std::string row = backend.screen().row_bytes(r).substr(7, 62);
+            view.push_back(row.erase(row.find_last_not_of(' ') + 1));
+        }
+        auto scanning = std::find(view.begin(), view.end(), "Scanning...");
+        ASSERT_NE(scanning, view.end()) << seen();
+        ASSERT_NE(scanning, view.begin()) << seen();
+        EXPECT_EQ(*(scanning - 1), text == long_text ? "$rule @q(a) /* 12 */." : "$end_para") << seen();
+        ASSERT_NE(scanning + 1, view.end()) << seen();
+        EXPECT_EQ(*(scanning + 1), "Parsing...") << seen();
+        keys("Space Esc");
+        run_text_mode(ctx, SlotKind::say);
+    }
 }
 
 TEST_F(TextModeTest, AUtf8FileShowsItsCharactersAndIsSavedAsUtf8) {
