@@ -201,6 +201,7 @@ private:
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
+    void prune_trails(std::uint64_t top);  // after the marking of collect_slots
     std::uint64_t release_slots(std::uint64_t top);
     // At the collection cue: a memory check, a collection when one is due
     // or the budget is reached, and the end of the search (stack overflow
@@ -462,7 +463,20 @@ private:
     // The collector's (slot_collector.cpp), kept apart from the prover's state.
     LiveSet m_live;                          // collector: the variables marked live
     HeapCompactor m_compactor;               // collector: the heap above the newest choice point
-    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
+    // The heap's growth that calls for a compaction, at least: at first and
+    // after one that gave back little, and after one that gave back most.
+    static constexpr std::size_t compact_first = std::size_t(16) << 20;
+    static constexpr std::size_t compact_step = std::size_t(4) << 20;
+    std::size_t m_compact_at = compact_first;  // heap bytes in use that call for it
+    // Variables a `get` read from a renaming table that backtracking left
+    // behind (at or above the counter then): a binding it gives them is
+    // held by nothing the collector walks, so it keeps them while bound.
+    std::vector<std::uint64_t> m_stale_named;
+    std::uint64_t note_named(std::uint64_t v) {
+        if (v >= m_counter)
+            m_stale_named.push_back(v);
+        return v;
+    }
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
     std::vector<const Node*> m_mark_nodes;
 };

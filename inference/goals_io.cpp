@@ -56,11 +56,11 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
     if (const VarNames* vars = m_renaming.vars) {
         auto it = vars->slots.find(name);
         if (it != vars->slots.end() && (m_renaming.whole_rule || it->second < vars->head_count))
-            return table_variable(m_renaming.base + it->second);
+            return note_named(table_variable(m_renaming.base + it->second));
     }
     for (const auto& [text, number] : m_renaming.extra)
         if (text == name)
-            return table_variable(number);
+            return note_named(table_variable(number));
     std::uint64_t number = m_counter++;
     ensure_slots(m_counter + 1);
     clear_new_slots(number, 1);
