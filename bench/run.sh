@@ -24,9 +24,10 @@ declare -A expected=(
   [nrev_short]="done"
   [puzzle]="puzzle(1000,[h(yellow,norwegian,fox,water,kools),h(blue,ukrainian,horse,tea,chesterfield),h(red,english,snails,milk,oldgold),h(ivory,spanish,dog,juice,luckystrike),h(green,japanese,zebra,coffee,parliament)])"
   [startup]="done"
+  [dialog]="dialog(92,352,20000)"
 )
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers fact_big fib_big count_long nrev_long nrev_short puzzle startup)
+[ ${#names[@]} -gt 0 ] || names=(nrev queens tak count bigfib fact buildlist deepterm makerev answers fact_big fib_big count_long nrev_long nrev_short puzzle startup dialog)
 
 failed=0
 for name in "${names[@]}"; do

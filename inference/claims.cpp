@@ -1,7 +1,7 @@
 // Claims: the topic's paragraph, the rules tried in order (skipping those
-// whose first head argument cannot match, in programs without `get`), the
-// head code that unifies the renamed head with the call's arguments, and the
-// trace of each rule application.
+// whose first head argument cannot match), the head code that unifies the
+// renamed head with the call's arguments, and the trace of each rule
+// application.
 
 #include "base/error.hpp"
 #include "inference/engine.hpp"
@@ -33,6 +33,8 @@ using frontend::Arena;
         first = inst(g.args[0], base);
         list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
+            if (m_uses_get) [[unlikely]]
+                skipped_rules(*topic, list[0]);
             after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
             return apply_rule_args(topic->rules[list[0]], arg_at, g, base, f, fi);
@@ -93,11 +95,12 @@ bool may_match(const Term& a, const Term& head) {
 }  // namespace
 
 // The candidate list for a call: the rules that may match its first argument,
-// in paragraph order; null when the rules are found by next_candidate. Rules
-// are only skipped when no `get` can read the renaming table they would have
-// left behind.
-const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
-    if (m_uses_get || !args)
+// in paragraph order; null when the rules are found by next_candidate. With
+// a `get`, skipped_rules() keeps the renaming table as the skipped rules
+// would have left it.
+inline const std::uint32_t* Engine::index_candidates(const CTopic& topic, const CGoal& goal,
+                                                     const Term* args) const {
+    if (!args)
         return topic.index.all();
     Term a = deref(args[0]);
     if (a.tag == Tag::var)
@@ -105,6 +108,18 @@ const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, 
     if (!goal.indexed)
         return nullptr;
     return topic.index.find(a);
+}
+
+// Programs with `get` take their own path: the flattened call then keeps the
+// code of the usual one as it was.
+const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
+    if (m_uses_get || !args)
+        return get_candidates(topic, goal, args);
+    return index_candidates(topic, goal, args);
+}
+
+const std::uint32_t* Engine::get_candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
+    return index_candidates(topic, goal, args);
 }
 
 // The next rule from `from` on that may match, checked one by one.
@@ -129,8 +144,8 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
 // values) and then bound to the variable. The variable is looked for on the
 // way, and a walk of the whole term is left only for values below that may
 // still hold it. With `fresh`, each of the head's slots is written at its
-// first cell (bound, or, without `get`, made unbound) before anything reads
-// it, so the application's slot clearing leaves them out.
+// first cell (bound, or made unbound) before anything reads it, so the
+// application's slot clearing leaves them out.
 template <typename ArgAt>
 bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, bool fresh, bool check_top) {
     const HeadInstr* in = hc.code;
@@ -175,12 +190,10 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             return true;
         }
         if (kind == flat_first && fresh) {
-            // Without `get`, the slot may hold the value of an application
-            // undone since. With `get`, nothing is stale, but a `get` may have
-            // bound this number through the renaming table of a head that
-            // failed: the new variable then reads as bound, as its name does.
-            if (!m_uses_get)
-                m_slots[base + a.u].tag = Tag::unbound;
+            // The slot may hold the value of an application undone since
+            // (or, with `get`, one that a `get` gave the number read from
+            // its renaming table): the variable is new all the same.
+            m_slots[base + a.u].tag = Tag::unbound;
             dest = Term::make_var(base + a.u, a.logo);
             vars = true;
             return true;
@@ -383,7 +396,7 @@ write:
 // as the new variables they are.
 void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, const HeadInstr* stop, Term call,
                                Term pattern, std::uint64_t base, bool fresh) {
-    if (fresh && !m_uses_get) {
+    if (fresh) {
         std::uint32_t first = 0;
         for (std::uint32_t k = 0; k < child; ++k)
             first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;
@@ -422,6 +435,8 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     if (r == no_rule) {
         if (cp)
             pop_choice();
+        if (m_uses_get) [[unlikely]]
+            skipped_rules(topic, no_rule);
         return false;
     }
     // From a call, `frame` is reached from the current frame, which holds
@@ -434,7 +449,10 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
             pop_choice();
         else
             cp->index = resume;
-    } else if (later != no_rule) {
+    }
+    if (later == no_rule && m_uses_get) [[unlikely]]
+        skipped_rules(topic, r);
+    if (!cp && later != no_rule) {
         KeptArgs::Mark before = m_kept_args.mark();
         if (goal.nargs > 0)
             args = m_kept_args.keep(args, goal.nargs);

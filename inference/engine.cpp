@@ -67,22 +67,25 @@ void Engine::begin(frontend::GoalList question) {
 }
 
 bool Engine::next() {
-    if (m_started) {
-        if (!backtrack())
-            return false;
-    }
+    bool found = true;
+    if (m_started)
+        found = backtrack();
     m_started = true;
-    return run();
+    if (found)
+        found = run();
+    before_effect();  // the answer line, or the count, is shown next
+    return found;
 }
 
 const frontend::Value* Engine::answer_value(std::uint64_t variable, Arena& arena) {
     return to_model(Term::make_var(variable), 0, true, VarStyle::answer, arena).value;
 }
 
-void Engine::poll_break() {
+void Engine::poll_now() {
+    m_poll_countdown = poll_steps;
     if (m_break->load(std::memory_order_relaxed))
         base::raise(base::error_user_break);
-    if ((++m_steps & idle_step_mask) == 0)
+    if (++m_polls % idle_polls == 0)
         m_console.idle();
 }
 
@@ -165,15 +168,29 @@ void Engine::restore(const ChoicePoint& cp) {
 // its register traffic per goal.
 [[gnu::flatten]] bool Engine::run() {
     for (;;) {
-        while (m_frame && m_index == m_frame->count) {
-            Frame* parent = m_frame->parent;
-            std::uint32_t index = m_frame->parent_index;
-            set_position(parent, index);
+        if (m_pending) {
+            poll_break();
+            if (m_counter >= m_next_collect) [[unlikely]] {
+                frame_pending();
+                maintain();
+                continue;
+            }
+            // The call takes the goal after the current one as its
+            // continuation, which is the position itself here (the index
+            // wraps at 0 and back); it sets the position, or fails.
+            const CGoal& g = *m_pending;
+            m_pending = nullptr;
+            --m_index;
+            if (!call(g, m_pending_base) && !backtrack())
+                return false;
+            continue;
         }
+        while (m_frame && m_index == m_frame->count)
+            leave_frame();
         if (!m_frame)
             return true;
         poll_break();
-        if (m_counter >= m_next_collect)
+        if (m_counter >= m_next_collect) [[unlikely]]
             maintain();
         if (!step(m_frame->goals[m_index]) && !backtrack())
             return false;
@@ -189,6 +206,10 @@ bool Engine::backtrack() {
         poll_break();
         ChoicePoint& cp = m_choices.back();
         restore(cp);
+        if (cp.skipped_tail) [[unlikely]] {
+            show_head(*cp.skipped_tail, cp.skipped_base);
+            cp.skipped_tail = nullptr;
+        }
         Frame* f = cp.frame;
         std::uint32_t fi = cp.frame_index;
         const CGoal& g = *cp.goal;
@@ -328,44 +349,45 @@ bool Engine::unify_objects(const CGoal& g, std::uint64_t base) {
     return same_constant(*x.term, *y.term);
 }
 
+// The goal's own case does all of its work: the kind is tested once.
 bool Engine::step(const CGoal& g) {
     std::uint64_t base = m_frame->base;
-    Frame* f = nullptr;
-    std::uint32_t fi = 0;
     switch (g.op) {
     case Op::claim:
         return call(g, base);
     case Op::if_else:
         if (g.light)
             return light_if_else(g, base);
-        [[fallthrough]];
+        enter_inner(ChoiceKind::if_else, g, base);
+        return true;
     case Op::non:
-        if (g.op == Op::non && g.light) {
-            if (light_goal_succeeds(g.lists[0].goals[0], base, true))
-                return false;
-            break;
+        if (!g.light) {
+            enter_inner(ChoiceKind::non, g, base);
+            return true;
         }
-        [[fallthrough]];
-    case Op::make:
-    case Op::repeat_until: {
+        if (light_goal_succeeds(g.lists[0].goals[0], base, true))
+            return false;
+        break;
+    case Op::repeat_until:
+        enter_inner(ChoiceKind::repeat, g, base);
+        return true;
+    case Op::make: {
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
         after_current(f, fi);
-        ChoiceKind kind = g.op == Op::if_else ? ChoiceKind::if_else
-                          : g.op == Op::non   ? ChoiceKind::non
-                          : g.op == Op::make  ? ChoiceKind::make
-                                              : ChoiceKind::repeat;
-        push_choice(kind, &g, f, fi);
-        if (g.op == Op::make) {
-            m_peak = m_counter;
-            m_make_store.clear();
-            m_store_heap.clear();
-            m_store_bigs.reset(0);
-        }
+        push_choice(ChoiceKind::make, &g, f, fi);
+        m_peak = m_counter;
+        m_make_store.clear();
+        m_store_heap.clear();
+        m_store_bigs.reset(0);
         enter(g.lists[0], base, f, fi, m_choices.size() - 1);
         return true;
     }
-    case Op::cond:
+    case Op::cond: {
         if (g.nalts == 0)
             return false;
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
         after_current(f, fi);
         if (g.nalts > 1) {
             push_choice(ChoiceKind::cond, &g, f, fi);
@@ -373,11 +395,11 @@ bool Engine::step(const CGoal& g) {
         }
         enter(g.alts[0], base, f, fi);
         return true;
-    case Op::commit_if: {
+    }
+    case Op::commit_if:
         cut_to(m_frame->barrier);
         enter(g.lists[0], base, m_frame->parent, m_frame->parent_index);
         return true;
-    }
     case Op::commit_non:
         cut_to(m_frame->barrier);
         return false;
@@ -389,15 +411,41 @@ bool Engine::step(const CGoal& g) {
         m_make_store.push_back(copy_term(instantiate(g.args[0], base), m_store_heap, m_store_bigs));
         return false;
     case Op::unify:
+        if (!unify_objects(g, base))
+            return false;
+        break;
     case Op::eeq:
+        if (!strictly_equal_objects(g, base))
+            return false;
+        break;
     case Op::numeric:
+        if (!numeric(g, base))
+            return false;
+        break;
     case Op::test_var:
-    case Op::test_name:
+        if (goal_value(g, base).tag != Tag::var)
+            return false;
+        break;
+    case Op::test_name: {
+        Tag t = goal_value(g, base).tag;
+        if (t != Tag::atom && t != Tag::name)
+            return false;
+        break;
+    }
     case Op::test_number:
+        if (!is_number(goal_value(g, base)))
+            return false;
+        break;
     case Op::test_quote:
+        if (goal_value(g, base).tag != Tag::quote)
+            return false;
+        break;
     case Op::test_ascii:
+        if (goal_value(g, base).tag != Tag::ascii)
+            return false;
+        break;
     case Op::test_scan:
-        if (!simple_goal(g, base))
+        if (goal_value(g, base).tag != Tag::scan)
             return false;
         break;
     case Op::yes:
@@ -409,6 +457,7 @@ bool Engine::step(const CGoal& g) {
     case Op::put:
         return put(g, base);
     case Op::nl:
+        before_effect();
         m_console.newline();
         break;
     case Op::trace:
@@ -428,7 +477,18 @@ bool Engine::step(const CGoal& g) {
     return true;
 }
 
-// The goals that never open an alternative nor change the counter.
+// A control goal whose inner list runs under a choice point of its own: the
+// list's commit step cuts back to it.
+void Engine::enter_inner(ChoiceKind kind, const CGoal& g, std::uint64_t base) {
+    Frame* f = nullptr;
+    std::uint32_t fi = 0;
+    after_current(f, fi);
+    push_choice(kind, &g, f, fi);
+    enter(g.lists[0], base, f, fi, m_choices.size() - 1);
+}
+
+// The goals that never open an alternative nor change the counter, as the
+// condition of a light if_else or non runs them.
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
@@ -442,9 +502,7 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     case Op::zap:
         return false;
     default: {
-        Term t = g.args[0];
-        if (t.tag == Tag::slot)
-            t = deref(Term::make_var(base + t.u));
+        Term t = goal_value(g, base);
         switch (g.op) {
         case Op::test_var: return t.tag == Tag::var;
         case Op::test_name: return t.tag == Tag::atom || t.tag == Tag::name;
@@ -500,7 +558,28 @@ bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
     return true;
 }
 
+// A call whose index skipped rules after the one it tried last leaves, when
+// it fails, the renaming table of its topic's last rule, whose head was
+// renamed from the call's counter and did not unify. That happens when
+// backtracking reaches the choice point that was the newest one at the call
+// (calls cut away by a commit never fail). With no candidate at all it is
+// now; with no choice point the search ends on failure and nothing reads it.
+void Engine::skipped_rules(const CTopic& topic, std::uint32_t last) {
+    auto count = static_cast<std::uint32_t>(topic.rules.size());
+    if (count == 0 || last == count - 1)
+        return;
+    if (last == no_rule) {
+        show_head(topic.rules.back(), m_counter);
+        return;
+    }
+    if (m_choices.empty() || m_choices.back().skipped_tail)
+        return;  // an earlier call fails after this one and shows its own
+    m_choices.back().skipped_tail = &topic.rules.back();
+    m_choices.back().skipped_base = m_counter;
+}
+
 void Engine::set_flag(Flag flag, bool on) {
+    before_effect();
     if (on)
         m_kb.set_flag(flag);
     else
@@ -562,6 +641,7 @@ bool Engine::finish_make(const ChoicePoint& cp) {
 }
 
 void Engine::write_line(const std::string& text) {
+    before_effect();
     m_console.write(text);
     m_console.newline();
 }

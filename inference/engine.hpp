@@ -112,6 +112,11 @@ struct ChoicePoint {
     const Term* args = nullptr;  // rules, data: the call's arguments
     KeptArgs::Mark kept_args;    // m_kept_args before the arguments were kept
     ExternalReader* reader = nullptr;  // data (owned)
+    // Programs with `get`: the first call made since this choice point whose
+    // last rules the index skipped. When backtracking comes back here, that
+    // call has failed, and its last rule's head was the last one renamed.
+    const CRule* skipped_tail = nullptr;
+    std::uint64_t skipped_base = 0;
 };
 
 // The table of renamed variables that a `get` consults: the rule application
@@ -168,9 +173,10 @@ private:
     static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
     // New variables [base, base + n) read as unbound; only slots below
     // m_unbound_from can be stale. Those below the watermark are the
-    // variables of a make's result and keep their values. Programs with
-    // `get` trail every binding, so no slot goes stale there, and a number
-    // `get` read from the renaming table may come back bound.
+    // variables of a make's result and keep their values. (Programs with
+    // `get` trail every binding; there a slot at or above the counter holds
+    // a binding only when `get` read its number from the renaming table of
+    // an undone rule application, and the variable is new all the same.)
     void clear_new_slots(std::uint64_t base, std::uint64_t n) {
         std::uint64_t end = base + n;
         std::uint64_t from = m_unbound_from;
@@ -178,9 +184,8 @@ private:
             m_unbound_from = end;
             return;
         }
-        if (!m_uses_get)
-            for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
-                m_slots[v].tag = Tag::unbound;
+        for (std::uint64_t v = std::max(base, m_watermark); v < end; ++v)
+            m_slots[v].tag = Tag::unbound;
         if (end > from)
             m_unbound_from = end;
     }
@@ -196,6 +201,7 @@ private:
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
     void collect_slots();
+    void prune_trails(std::uint64_t top);  // after the marking of collect_slots
     std::uint64_t release_slots(std::uint64_t top);
     // At the collection cue: a memory check, a collection when one is due
     // or the budget is reached, and the end of the search (stack overflow
@@ -271,6 +277,14 @@ private:
     bool run();
     bool step(const CGoal& goal);
     bool simple_goal(const CGoal& goal, std::uint64_t base);
+    void enter_inner(ChoiceKind kind, const CGoal& goal, std::uint64_t base);
+    // The value of a goal's first object, dereferenced.
+    Term goal_value(const CGoal& goal, std::uint64_t base) const {
+        Term t = goal.args[0];
+        if (t.tag == Tag::slot)
+            t = deref(Term::make_var(base + t.u));
+        return t;
+    }
     bool unify_objects(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
@@ -283,6 +297,8 @@ private:
     void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                std::size_t barrier = 0);
     void after_current(Frame*& frame, std::uint32_t& index) const;
+    void leave_frame();
+    void frame_pending();
     Frame* new_frame();
     void retain(Frame* f) {
         if (f)
@@ -298,7 +314,20 @@ private:
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
     };
-    void poll_break();  // at every step: the user break, and now and then Console::idle
+    // At every step: a count down; every poll_steps steps the user break is
+    // looked at, and every idle_polls looks Console::idle runs. The first
+    // step of a search looks at once, and so does before_effect().
+    void poll_break() {
+        if (--m_poll_countdown == 0) [[unlikely]]
+            poll_now();
+    }
+    [[gnu::noinline, gnu::cold]] void poll_now();
+    // Before anything a goal shows or reads: a break pressed since the last
+    // look ends the search first, as a look at every step would.
+    void before_effect() {
+        if (m_break->load(std::memory_order_relaxed))
+            base::raise(base::error_user_break);
+    }
 
     bool call(const CGoal& goal, std::uint64_t base);
     // The rare paths of a call stay out of the flattened call body.
@@ -312,6 +341,9 @@ private:
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
                         std::uint32_t index);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
+    const std::uint32_t* index_candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
+    [[gnu::noinline]] const std::uint32_t* get_candidates(const CTopic& topic, const CGoal& goal,
+                                                          const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
@@ -324,6 +356,16 @@ private:
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
     bool finish_make(const ChoicePoint& cp);
+    // Programs with `get`: the renaming table as the rules a call's index
+    // skipped leave it. `last` is the candidate tried last, no_rule for none.
+    [[gnu::noinline, gnu::cold]] void skipped_rules(const CTopic& topic, std::uint32_t last);
+    void show_head(const CRule& rule, std::uint64_t base) {
+        m_renaming.vars = rule.vars;
+        m_renaming.base = base;
+        m_renaming.whole_rule = false;
+        if (!m_renaming.extra.empty())
+            m_renaming.extra.clear();
+    }
     void set_flag(Flag flag, bool on);
 
     // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
@@ -336,6 +378,7 @@ private:
     bool get(const CGoal& goal, std::uint64_t base);
     Term from_model(const frontend::Object& object);
     std::uint64_t renamed_variable(std::string_view name);
+    std::uint64_t table_variable(std::uint64_t number);
     Term number_term(Num value);
 
     // ---- data files (external_data.cpp) ----
@@ -362,8 +405,10 @@ private:
     frontend::EditMessages& m_messages;
     EngineLimits m_limits;
     const std::atomic<bool>* m_break = nullptr;
-    static constexpr std::uint32_t idle_step_mask = (1u << 16) - 1;
-    std::uint32_t m_steps = 0;
+    static constexpr std::uint32_t poll_steps = 64;
+    static constexpr std::uint32_t idle_polls = 1024;  // every 65,536 steps
+    std::uint32_t m_poll_countdown = 1;
+    std::uint32_t m_polls = 0;
 
     NameTable m_names;
     LogoTable m_logos;
@@ -400,13 +445,18 @@ private:
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;
+    // A claim that runs next without a frame of its own (a body or branch of
+    // that one goal), with the base of its rule application; the position is
+    // then where the proof goes on after it.
+    const CGoal* m_pending = nullptr;
+    std::uint64_t m_pending_base = 0;
     Frame* m_free_frames = nullptr;
     std::size_t m_live_frames = 0;
     bool m_started = false;
     bool m_trace = false;
     // The program has a `get`, which reads the renaming table: the table is
-    // kept, no rule is skipped by the index (the table would show it), and
-    // every binding under a choice point is trailed.
+    // kept (also as the rules the index skips would leave it), and every
+    // binding under a choice point is trailed.
     bool m_uses_get = false;
 
     RenamingTable m_renaming;
@@ -428,7 +478,20 @@ private:
     // The collector's (slot_collector.cpp), kept apart from the prover's state.
     LiveSet m_live;                          // collector: the variables marked live
     HeapCompactor m_compactor;               // collector: the heap above the newest choice point
-    std::size_t m_compact_at = std::size_t(16) << 20;  // heap bytes in use that call for it
+    // The heap's growth that calls for a compaction, at least: at first and
+    // after one that gave back little, and after one that gave back most.
+    static constexpr std::size_t compact_first = std::size_t(16) << 20;
+    static constexpr std::size_t compact_step = std::size_t(4) << 20;
+    std::size_t m_compact_at = compact_first;  // heap bytes in use that call for it
+    // Variables a `get` read from a renaming table that backtracking left
+    // behind (at or above the counter then): a binding it gives them is
+    // held by nothing the collector walks, so it keeps them while bound.
+    std::vector<std::uint64_t> m_stale_named;
+    std::uint64_t note_named(std::uint64_t v) {
+        if (v >= m_counter)
+            m_stale_named.push_back(v);
+        return v;
+    }
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
     std::vector<const Node*> m_mark_nodes;
 };

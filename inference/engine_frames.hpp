@@ -40,28 +40,66 @@ inline void Engine::set_position(Frame* frame, std::uint32_t index) {
     m_index = index;
 }
 
-// A current frame that only the engine's position holds, and that the new
-// list does not continue into, is rewritten in place instead of being given
-// back and taken again (a call in last position, the usual recursion).
+// The pending goal in a frame of its own, where the collector sees it.
+inline void Engine::frame_pending() {
+    Frame* f = new_frame();
+    f->goals = m_pending;
+    f->count = 1;
+    f->base = m_pending_base;
+    f->parent = m_frame;  // the position's reference moves to the frame
+    f->parent_index = m_index;
+    f->barrier = 0;
+    m_frame = f;
+    m_index = 0;
+    m_pending = nullptr;
+}
+
+// The current frame is done: the position moves on in its parent. A frame
+// that only the position held hands its reference to the parent over.
+inline void Engine::leave_frame() {
+    Frame* f = m_frame;
+    Frame* parent = f->parent;
+    m_index = f->parent_index;
+    m_frame = parent;
+    if (--f->refs == 0) {
+        f->parent = m_free_frames;
+        m_free_frames = f;
+        --m_live_frames;
+    } else {
+        retain(parent);
+    }
+}
+
+// A list of one claim takes no frame: the claim runs next as the pending
+// goal, with the list's continuation as the position. Otherwise a current
+// frame that only the engine's position holds, and that the new list does
+// not continue into, is rewritten in place instead of being given back and
+// taken again (a call in last position, the usual recursion).
 inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                           std::size_t barrier) {
-    if (list.count == 0) {
+    if (list.count == 0 || (list.count == 1 && list.goals[0].op == Op::claim)) {
         set_position(parent, parent_index);
+        if (list.count == 1) {
+            m_pending = list.goals;
+            m_pending_base = base;
+        }
         return;
     }
     Frame* f = m_frame;
     if (f && f->refs == 1 && f != parent) {
         Frame* old_parent = f->parent;
-        retain(parent);
         f->goals = list.goals;
         f->count = list.count;
         f->base = base;
-        f->parent = parent;
         f->parent_index = parent_index;
         f->barrier = barrier;
         f->epoch = 0;
         m_index = 0;
-        release(old_parent);
+        if (old_parent != parent) {  // a last call keeps the parent
+            retain(parent);
+            f->parent = parent;
+            release(old_parent);
+        }
         return;
     }
     f = new_frame();
@@ -79,6 +117,7 @@ inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::ui
 
 // Where the proof goes on after the current goal; frames with nothing left
 // are skipped, so a call in last position does not keep its caller's frame.
+// (The pending goal runs with the index one before the position.)
 inline void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
     frame = m_frame;
     index = m_index + 1;

@@ -15,6 +15,7 @@
 namespace inference {
 
 bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) {
+    before_effect();  // the file is read and the Events window told
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
@@ -60,6 +61,7 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
     if (!read || read->consumed == 0) {
         std::string message = "$file declared as " +
                               frontend::text_of_signature(r.topic->entry->verb, r.topic->entry->logos);
+        before_effect();
         m_console.show_data_error(r.file_name, r.text, message);
         base::raise(base::error_abandoned);
     }

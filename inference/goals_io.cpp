@@ -21,6 +21,7 @@ bool Engine::put(const CGoal& g, std::uint64_t base) {
         printers::write_punct(text, frontend::Punct::colon_);
     }
     text += value_text(t);
+    before_effect();
     m_console.write(text);
     ++m_index;
     return true;
@@ -35,6 +36,7 @@ bool Engine::key(const CGoal& g, std::uint64_t base) {
         base::raise(base::error_abandoned);
     }
     Term object = instantiate(g.args[0], base);
+    before_effect();
     frontend::Key k = m_console.read_key();
     Term value;
     value.logo = object.logo;
@@ -54,11 +56,11 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
     if (const VarNames* vars = m_renaming.vars) {
         auto it = vars->slots.find(name);
         if (it != vars->slots.end() && (m_renaming.whole_rule || it->second < vars->head_count))
-            return m_renaming.base + it->second;
+            return note_named(table_variable(m_renaming.base + it->second));
     }
     for (const auto& [text, number] : m_renaming.extra)
         if (text == name)
-            return number;
+            return note_named(table_variable(number));
     std::uint64_t number = m_counter++;
     ensure_slots(m_counter + 1);
     clear_new_slots(number, 1);
@@ -66,6 +68,39 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
         m_peak = m_counter;
     m_renaming.extra.emplace_back(std::string(name), number);
     return number;
+}
+
+// A number from the table may be one of a rule application that
+// backtracking undid, at or above the counter, or of a head the index did
+// not try: its slot is mapped, and may come to hold a binding, so the slots
+// from it on are no longer all unbound.
+std::uint64_t Engine::table_variable(std::uint64_t number) {
+    ensure_slots(number + 1);
+    if (number >= m_unbound_from)
+        m_unbound_from = number + 1;
+    return number;
+}
+
+// One past the highest variable at or above `from` that a term read by `get`
+// holds below its top (0 for none): a number of an undone rule application
+// that the term, once bound, keeps alive.
+static std::uint64_t highest_below_top(const Term& t, std::uint64_t from) {
+    std::uint64_t highest = 0;
+    std::vector<const Node*> nodes;
+    if (t.compound())
+        nodes.push_back(t.node);
+    while (!nodes.empty()) {
+        const Node* n = nodes.back();
+        nodes.pop_back();
+        for (std::uint32_t i = 0; i < n->arity; ++i) {
+            const Term& a = n->args()[i];
+            if (a.tag == Tag::var && a.u >= from)
+                highest = std::max(highest, a.u + 1);
+            else if (a.compound() && !a.node->ground)
+                nodes.push_back(a.node);
+        }
+    }
+    return highest;
 }
 
 // A model object as a runtime term in the runtime heap; variables are
@@ -82,6 +117,7 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     std::string prompt;
     printers::write_logo(prompt, logo);
     printers::write_punct(prompt, frontend::Punct::colon_);
+    before_effect();
     m_console.write(prompt);
     std::optional<std::string> line = m_console.read_line();
     if (!line)
@@ -96,6 +132,10 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     if (!read || read->consumed != tokens.size())
         return false;
     Term value = from_model(read->object);
+    // Such a variable is taken: when the counter gives its number out again,
+    // it is this variable (checked and kept, as after a make), not a new one.
+    if (std::uint64_t taken = highest_below_top(value, std::max(m_counter, m_watermark)))
+        m_watermark = taken;
     if (!unify(object, value))
         return false;
     ++m_index;

@@ -17,7 +17,9 @@ void HeapCompactor::begin(Heap& heap, Heap::Mark from) {
     m_heap = &heap;
     m_from = from;
     std::vector<Heap::Span> spans = heap.spans_from(from);
-    m_spans.resize(spans.size());
+    if (m_spans.size() < spans.size())
+        m_spans.resize(spans.size());
+    m_count = spans.size();
     for (std::size_t i = 0; i < spans.size(); ++i) {
         Span& s = m_spans[i];
         s.heap = spans[i];
@@ -26,8 +28,8 @@ void HeapCompactor::begin(Heap& heap, Heap::Mark from) {
         s.text.assign(words_for(s.heap.end), 0);
         s.to.clear();
     }
-    m_by_address.resize(m_spans.size());
-    for (std::size_t i = 0; i < m_spans.size(); ++i)
+    m_by_address.resize(m_count);
+    for (std::size_t i = 0; i < m_count; ++i)
         m_by_address[i] = i;
     std::sort(m_by_address.begin(), m_by_address.end(),
               [&](std::size_t a, std::size_t b) { return m_spans[a].heap.block < m_spans[b].heap.block; });
@@ -93,7 +95,8 @@ template <typename F>
 void HeapCompactor::for_each_move(F&& f) {
     std::size_t dest = 0;
     std::size_t used = m_from.used;
-    for (Span& s : m_spans)
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Span& s = m_spans[i];
         for_each_object(s, [&](std::byte* p, bool is_text) {
             std::size_t size = object_size(p, is_text);
             bool jumped = false;
@@ -105,13 +108,15 @@ void HeapCompactor::for_each_move(F&& f) {
             f(s, p, is_text, size, m_spans[dest].heap.block + used, jumped);
             used += size;
         });
-    m_top = {m_spans.empty() ? m_from.block : m_spans[dest].index, used};
+    }
+    m_top = {m_count == 0 ? m_from.block : m_spans[dest].index, used};
 }
 
 void HeapCompactor::plan() {
     m_kept = 0;
     m_span_bytes = 0;
-    for (Span& s : m_spans) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Span& s = m_spans[i];
         m_span_bytes += s.heap.end - s.heap.begin;
         s.to.assign(s.live.size(), nullptr);
         s.jump.assign(s.live.size(), 64);
@@ -154,8 +159,8 @@ std::byte* HeapCompactor::new_place(const Span& s, const std::byte* p) const {
 // in its old place (the sizes new_place() reads are there), then the objects
 // move in order.
 void HeapCompactor::move() {
-    for (Span& s : m_spans)
-        for_each_object(s, [&](std::byte* p, bool is_text) {
+    for (std::size_t i = 0; i < m_count; ++i)
+        for_each_object(m_spans[i], [&](std::byte* p, bool is_text) {
             if (is_text)
                 return;
             auto* n = reinterpret_cast<Node*>(p);
@@ -166,10 +171,10 @@ void HeapCompactor::move() {
         if (to != p)
             std::memmove(to, p, size);
     });
-    if (!m_spans.empty())
+    if (m_count > 0)
         m_heap->reset(m_top);
     m_heap = nullptr;
-    m_spans.clear();  // the marks go: they are as large as a fiftieth of the heap
+    m_count = 0;
 }
 
 }  // namespace inference

@@ -56,7 +56,7 @@ public:
     // Ends the collection without moving anything.
     void cancel() {
         m_heap = nullptr;
-        m_spans.clear();
+        m_count = 0;
     }
     // Bytes kept above the mark by the last collection.
     std::size_t kept_bytes() const { return m_kept; }
@@ -91,7 +91,11 @@ private:
 
     Heap* m_heap = nullptr;
     Heap::Mark m_from;
-    std::vector<Span> m_spans;          // in allocation order
+    // In allocation order; the first m_count are this collection's. The
+    // marks' storage stays from one collection to the next: taken afresh
+    // each time, its pages would be faulted in and zeroed again.
+    std::vector<Span> m_spans;
+    std::size_t m_count = 0;
     std::vector<std::size_t> m_by_address;  // span indexes sorted by block address
     Heap::Mark m_top;                   // where the top goes after the move
     std::size_t m_kept = 0;

@@ -7,20 +7,26 @@
 // application whose goals are still to run (the frames of the current
 // continuation and of every choice point); the arguments of open claims; the
 // rule application the renaming table of `get` refers to and the names `get`
-// added (when the program has a `get`); the terms in the make store; and, transitively, every variable inside
-// the value of a live bound variable. Variable numbers are never given out
-// again below the counter of the oldest alternative, and above it a released
-// slot reads as unbound, which is what backtracking would make of it (an
-// unmapped one is mapped again before its number is given out; see
-// SlotTable). No slot of an unmapped page is read: trail entries of
-// unreachable variables are sent to the scratch slot, and the numbers a make
-// reads when it ends stay mapped while it is open. Slots
-// at or above the counter are never read here: they may keep stale bindings
-// of variables made after a choice point the engine went back to, cleared
-// when their numbers are given out again. Only after a `make` can a live
-// variable sit above the counter (its number can come back into use); the
-// collector waits until the counter has passed it.
-
+// added (when the program has a `get`); the terms in the make store; and,
+// transitively, every variable inside the value of a live bound variable.
+// Variable numbers are never given out again below the counter of the oldest
+// alternative, and above it a released slot reads as unbound, which is what
+// backtracking would make of it (an unmapped one is mapped again before its
+// number is given out; see SlotTable). No slot of an unmapped page is read:
+// trail entries of unreachable variables go (their slots cleared first, as
+// backtracking would), the make ranges below skip unmapped pages, and the
+// numbers a make reads when it ends stay mapped while it is open. Slots at or
+// above max(counter, watermark) are never read here: they may keep stale
+// bindings of variables made after a choice point the engine went back to,
+// cleared when their numbers are given out again.
+//
+// After a `make` the counter goes back below variables its result may name
+// (up to the watermark): those numbers are given out again with the bindings
+// they hold, so every bound one among them stays, reachable or not, for the
+// state now and for every choice point that has such a range. In programs
+// with `get`, a variable read from a renaming table that backtracking left
+// behind is above the counter; the binding the `get` gives it stays too
+// (m_stale_named).
 //
 // The same marking finds the large numbers that live terms hold; the others
 // are freed (BigStore::sweep). Ground terms are walked for them only while
@@ -36,16 +42,14 @@
 namespace inference {
 
 void Engine::collect_slots() {
-    std::uint64_t top = m_counter;
-    bool make_above = m_watermark > m_counter;
-    for (const ChoicePoint& cp : m_choices)
-        if (cp.watermark > cp.counter)
-            make_above = true;
-    if (make_above || !m_program) {
+    if (!m_program) {
         m_next_collect = m_collect_at = m_counter + m_limits.collection_step;
         m_bigs.defer_sweep();
         return;
     }
+    // The watermark is at or above that of every choice point, the counter
+    // at or above theirs: every slot a state can read is below `top`.
+    const std::uint64_t top = std::max(m_counter, m_watermark);
     ++m_epoch;
     const std::uint32_t epoch = m_epoch;
     LiveSet& live_set = m_live;
@@ -57,10 +61,9 @@ void Engine::collect_slots() {
     const bool walk_ground = !m_bigs.empty();
     std::uint64_t visited = 0;
     // The heap above the newest choice point is compacted when it has grown
-    // enough (tests: every time). Programs with `get` keep it: the renaming
-    // table may name variables above the counter whose slots are not walked.
+    // enough (tests: every time).
     HeapCompactor& compactor = m_compactor;
-    if (!m_uses_get && (m_limits.clear_each_slot || m_heap.bytes_in_use() >= m_compact_at))
+    if (m_limits.clear_each_slot || m_heap.bytes_in_use() >= m_compact_at)
         compactor.begin(m_heap, m_choices.empty() ? Heap::Mark{} : m_choices.back().heap);
     const bool compacting = compactor.active();
 
@@ -110,11 +113,48 @@ void Engine::collect_slots() {
                     add_term(cp.args[i]);
         }
     }
+    // The bound variables between the counter and the watermark, of this
+    // state and of the choice points (counters and watermarks only grow
+    // along the stack, so the ranges are met in order). The slots read count
+    // as visited, so that the next collection waits in proportion.
+    std::uint64_t covered = 0;
+    // An unmapped page holds no binding: it is skipped.
+    auto add_make_range = [&](std::uint64_t counter, std::uint64_t watermark) {
+        constexpr std::uint64_t page = SlotTable::page_slots;
+        for (std::uint64_t v = std::max(counter, covered); v < watermark;) {
+            std::uint64_t end = std::min(watermark, (v / page + 1) * page);
+            visited += end - v;
+            if (m_slots.page_mapped(static_cast<std::size_t>(v / page))) {
+                for (; v < end; ++v)
+                    if (m_slots[v].tag != Tag::unbound)
+                        add_var(v);
+            }
+            v = end;
+        }
+        covered = std::max(covered, watermark);
+    };
+    for (const ChoicePoint& cp : m_choices)
+        add_make_range(cp.counter, cp.watermark);
+    add_make_range(m_counter, m_watermark);
     if (m_program->uses_get()) {
         if (m_renaming.vars)
             add_range(m_renaming.base, m_renaming.vars);
         for (const auto& entry : m_renaming.extra)
             add_var(entry.second);
+        // Those no longer bound can only be bound again by another `get`,
+        // which notes them again.
+        std::vector<std::uint64_t>& stale = m_stale_named;
+        std::sort(stale.begin(), stale.end());
+        stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+        std::erase_if(stale, [&](std::uint64_t v) {
+            return !m_slots.page_mapped(v / SlotTable::page_slots) || m_slots[v].tag == Tag::unbound;
+        });
+        for (std::uint64_t v : stale) {
+            if (v < top)
+                add_var(v);
+            else
+                add_term(m_slots[v]);
+        }
     }
     for (const Term& t : m_make_store)
         add_term(t);
@@ -134,6 +174,8 @@ void Engine::collect_slots() {
         if (s.tag != Tag::unbound)
             add_term(s);
     }
+    visited += m_trail.size() + m_flag_trail.size();
+    prune_trails(top);
     m_bigs.sweep(epoch);
     if (compacting)
         compactor.plan();
@@ -141,28 +183,27 @@ void Engine::collect_slots() {
         compactor.cancel();
         // Little to give back: the next look when the heap has doubled.
         std::size_t in_use = m_heap.bytes_in_use();
-        m_compact_at = in_use + std::max(std::size_t(16) << 20, in_use);
+        m_compact_at = in_use + std::max(compact_first, in_use);
     } else if (compacting) {
         live_set.for_each([&](std::uint64_t v) {
             Term& s = m_slots[v];
             if (s.tag != Tag::unbound)
                 compactor.forward(s);
         });
+        for (std::uint64_t v : m_stale_named)
+            if (v >= top)
+                compactor.forward(m_slots[v]);
         std::size_t before = m_heap.bytes_in_use();
         compactor.move();
         // The next one when the heap has grown by half again, or by as much
-        // again when this one found little to give back.
+        // again when this one found little to give back. After one that gave
+        // back most of the heap, a few megabytes do: a loop that drops what
+        // it builds then keeps its heap in the cache.
         std::size_t in_use = m_heap.bytes_in_use();
-        std::size_t step = in_use / 4 * 3 < before - in_use ? in_use / 2 : in_use;
-        m_compact_at = in_use + std::max(std::size_t(16) << 20, step);
+        bool most = in_use / 4 * 3 < before - in_use;
+        m_compact_at = in_use + std::max(most ? compact_step : compact_first, most ? in_use / 2 : in_use);
     }
 
-    // Trail entries of unreachable variables would clear slots that may be
-    // unmapped by then: they clear the scratch slot instead.
-    for (std::vector<std::uint64_t>* trail : {&m_trail, &m_flag_trail})
-        for (std::uint64_t& v : *trail)
-            if (v < top && !live_set.contains(v))
-                v = m_slots.scratch();
     std::uint64_t live = release_slots(top);
     live_set.clear();
     // The next collection when as many new variables again have been made as
@@ -175,6 +216,36 @@ void Engine::collect_slots() {
                          : std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited));
     m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
     m_slot_counter = m_counter;
+}
+
+// Trail entries of variables nothing can reach go, and their slots are
+// cleared now, as backtracking would clear them (no state reads them before:
+// what reaches them is marked). Under a choice point a program with `get`
+// trails every binding, so a deterministic loop there would otherwise grow
+// the trail for ever. The choice points' trail marks move with the entries.
+void Engine::prune_trails(std::uint64_t top) {
+    auto prune = [&](std::vector<std::uint64_t>& trail, std::size_t ChoicePoint::*mark, auto&& clear) {
+        std::size_t out = 0;
+        std::size_t k = 0;
+        auto keep_until = [&](std::size_t end) {
+            for (; k < end; ++k) {
+                std::uint64_t v = trail[k];
+                if (v >= top || m_live.contains(v))
+                    trail[out++] = v;
+                else
+                    clear(m_slots[v]);
+            }
+        };
+        for (ChoicePoint& cp : m_choices) {
+            keep_until(cp.*mark);
+            cp.*mark = out;
+        }
+        keep_until(trail.size());
+        trail.resize(out);
+    };
+    prune(m_trail, &ChoicePoint::trail, [](Term& slot) { slot.tag = Tag::unbound; });
+    prune(m_flag_trail, &ChoicePoint::flag_trail,
+          [](Term& slot) { slot.flags &= static_cast<std::uint8_t>(~Term::known_ground); });
 }
 
 // Gives back the pages below `top` that hold no marked variable, in number
@@ -251,7 +322,8 @@ std::size_t Engine::memory_in_use() const {
            m_trail.capacity() * sizeof(std::uint64_t) + m_pairs.capacity() * sizeof(m_pairs[0]) +
            m_walk.capacity() * sizeof(Term) + m_head_pairs.capacity() * sizeof(HeadPair) +
            m_copy_items.capacity() * sizeof(CopyItem) + m_make_store.capacity() * sizeof(Term) +
-           m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*);
+           m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*) +
+           m_flag_trail.capacity() * sizeof(std::uint64_t) + m_stale_named.capacity() * sizeof(std::uint64_t);
 }
 
 // What a collection leaves is alive; close to the budget the proof ends
@@ -263,7 +335,7 @@ std::size_t Engine::memory_in_use() const {
 void Engine::maintain() {
     const std::size_t limit = m_budget - m_budget / 8;
     std::size_t before = memory_in_use();
-    if (m_counter < m_collect_at && before <= limit && (m_uses_get || m_heap.bytes_in_use() < m_compact_at)) {
+    if (m_counter < m_collect_at && before <= limit && m_heap.bytes_in_use() < m_compact_at) {
         m_next_collect = m_collect_at;  // only a memory check was asked for
         return;
     }

@@ -270,3 +270,77 @@ $end_para
 }
 
 }  // namespace
+
+// The same loop where the memory was not given back before: in a program
+// with a `get` (every binding under a choice point is trailed there, and a
+// renaming table may name variables above the counter), after a `make` whose
+// result holds a variable (its number is above the counter when the choice
+// point of the alternative is made), in both, and inside a `make`. Under the
+// budget each gets to the end only when the cells are given back; with a
+// compaction at every collection the sums show that nothing live was lost.
+TEST(CollectorStress, LoopsAfterGetAndMakeGiveBackTheCellsTheyDrop) {
+    Sources sources;
+    sources.texts[0] = R"($map !nums -> *{$number}
+$topic @range({$number}, {$number}, !nums)
+$topic @total(!nums, {$number})
+$topic @loop({$number}, !nums, {$number}, {$number})
+$topic @r({$term})
+
+$para @range
+$rule @range(K, N, L) $if
+    { $lt(N, K) -> !nums: L = [] ; $add(K, 1, K1), !nums: L = [K|T], @range(K1, N, T) }.
+$end_para
+
+$para @total
+$rule @total(L, S) $if
+    { !nums: L = [] -> {$number}: S = 0 ; !nums: L = [H|T], @total(T, S1), $add(S1, H, S) }.
+$end_para
+
+$para @loop
+$rule @loop(I, Keep, Acc, R) $if
+    { $lt(0, I) -> @range(1, 1000, L), @total(L, S), $add(Acc, S, Acc1), $sub(I, 1, J), @loop(J, Keep, Acc1, R)
+    ; @total(Keep, T), $add(Acc, T, R) }.
+$end_para
+
+$para @r
+$rule @r(g(W)) $if $var(W).
+$end_para
+)";
+    struct Case {
+        const char* question;  // N: the number of steps, read by a get or put in
+        const char* sum;       // the answer's sum, as {steps}
+    };
+    const Case cases[] = {
+        {"$get({$number}: N), @range(1, 100, K), @loop(N, K, 0, R).\n", "R->{}"},
+        {"$make({$term}: T, @r(T), M), ( @range(1, 100, K), @loop(N, K, 0, R) ; $yes ).\n", "R->{}"},
+        {"$get({$number}: N), $make({$term}: T, @r(T), M), ( @range(1, 100, K), @loop(N, K, 0, R) ; $yes ).\n",
+         "R->{}"},
+        {"@range(1, 100, K), $make({$number}: S, @loop(N, K, 0, S), L).\n", "L->[{}]"},
+    };
+    // 4000 sums of 1..1000 and one of 1..100; 5 of them and one.
+    const std::pair<const char*, const char*> runs[] = {{"4000", "2002005050"}, {"5", "2507550"}};
+    for (const Case& c : cases) {
+        for (const auto& [steps, total] : runs) {
+            std::string question = c.question;
+            if (question.find("$get") == std::string::npos)
+                question.replace(question.find("(N,"), 3, std::string("(") + steps + ",");
+            sources.texts[1] = question;
+            frontend::KnowledgeBase kb;
+            ASSERT_TRUE(compile(kb, sources, 0));
+            ASSERT_TRUE(compile(kb, sources, 1)) << question;
+            inference::EngineLimits limits;
+            if (std::string(steps) == "4000") {
+                limits.memory_budget = std::size_t(48) << 20;
+            } else {
+                limits.collection_step = 256;
+                limits.clear_each_slot = true;
+            }
+            Outcome out = run(kb, std::string(steps) + "\n", limits);
+            std::string expected = c.sum;
+            expected.replace(expected.find("{}"), 2, total);
+            ASSERT_EQ(out.error, -1) << question << steps;
+            ASSERT_FALSE(out.answers.empty()) << question;
+            EXPECT_NE(out.answers[0].find(expected), std::string::npos) << question << out.answers[0];
+        }
+    }
+}

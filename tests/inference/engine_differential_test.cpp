@@ -22,7 +22,8 @@ namespace {
 // search ends.
 class ProgramWriter {
 public:
-    explicit ProgramWriter(unsigned seed) : m_rng(seed) {}
+    // `with_get`: goals may read a term with `get`; input() gives the lines.
+    explicit ProgramWriter(unsigned seed, bool with_get = false) : m_rng(seed), m_with_get(with_get) {}
 
     std::string description() {
         m_topics = 2 + pick(3);
@@ -55,6 +56,19 @@ public:
         m_numbers = 0;
         std::string q = goal_list(-1, 1 + pick(3), true);
         return q + ".\n";
+    }
+
+    // Lines for `get`: names of the rules' and the question's variables, a
+    // new name, terms holding them (which show their numbers), constants and
+    // lines that do not parse or leave text over.
+    std::deque<std::string> input() {
+        static const char* const lines[] = {"X", "Y", "Z", "W", "T", "U", "Q", "R", "New",
+                                            "f(X)", "g(Y, Z)", "[W | T]", "[U, a]", "g(New, Z)",
+                                            "a", "0", "-3", "\"s\"", "f(", "X Y"};
+        std::deque<std::string> out;
+        for (int i = 0; i < 12; ++i)
+            out.emplace_back(lines[pick(20)]);
+        return out;
     }
 
 private:
@@ -117,6 +131,8 @@ private:
 
     std::string goal(int from, bool question, int depth) {
         bool can_call = from + 1 < m_topics;
+        if (m_with_get && pick(6) == 0)
+            return "$get({$term}: " + (pick(2) ? var(question) : term(1, question)) + ")";
         int choice = pick(depth > 0 ? 16 : 10);
         switch (choice) {
         case 0:
@@ -144,12 +160,19 @@ private:
         case 10: return "$non " + goal(from, question, depth - 1);
         case 11:
         case 12:
+            // A get right after backtracking out of a call reads the table
+            // the call's rules left, those its index skipped included.
+            if (m_with_get && can_call && pick(2))
+                return "( " + call(from, question, pick(2) ? "a" : "b") + ", $zap ; $get({$term}: " +
+                       var(question) + ") )";
             return "( " + goal(from, question, depth - 1) + " ; " + goal(from, question, depth - 1) + " )";
         case 13:
             return "{ " + goal(from, question, depth - 1) + " -> " + goal(from, question, depth - 1) + " ; " +
                    goal(from, question, depth - 1) + " }";
         default: {
-            if (!can_call)
+            // Programs with `get` have no make: the names its proofs used stay
+            // taken after it, which the loose names of the reference do not model.
+            if (!can_call || m_with_get)
                 return "$yes";
             std::string v = question ? "Q" : "X";
             return "$make({$term}: " + v + ", " + call(from, question, v) + ", " + tail(question) +
@@ -159,6 +182,7 @@ private:
     }
 
     std::mt19937 m_rng;
+    bool m_with_get = false;
     int m_topics = 0;
     std::vector<int> m_arity;
     int m_numbers = 0;
@@ -180,6 +204,14 @@ Outcome run_engine(frontend::KnowledgeBase& kb) {
 }
 
 Outcome run_reference(frontend::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
+
+Outcome run_engine(frontend::KnowledgeBase& kb, std::deque<std::string> lines) {
+    inference::EngineLimits limits;
+    limits.collection_step = 2;
+    limits.clear_each_slot = true;
+    limits.collect_every_number = true;
+    return test_support::run_engine(kb, max_answers, limits, std::move(lines));
+}
 
 TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
     int compared = 0;
@@ -204,6 +236,42 @@ TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {
     // The generator must keep producing programs the parser accepts and that answer.
     EXPECT_GT(compared, 600);
     EXPECT_GT(with_answers, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// Programs that read terms with `get`: the names typed are looked up in the
+// renaming table of the rule application renamed last (only its head when
+// that did not unify), also when the index skipped the rules after it, and
+// after backtracking out of it.
+TEST(EngineDifferential, RandomProgramsWithGetGiveTheReferenceResults) {
+    int compared = 0;
+    int with_get_answers = 0;
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        ProgramWriter writer(seed, true);
+        std::string description = writer.description();
+        std::string question = writer.question();
+        std::deque<std::string> lines = writer.input();
+        frontend::KnowledgeBase kb;
+        std::string log;
+        if (!test_support::compile(description, true, kb, log) || !test_support::compile(question, false, kb, log))
+            continue;
+        Outcome engine = run_engine(kb, lines);
+        Outcome reference = test_support::run_reference(kb, max_answers, lines);
+        ++compared;
+        if (!engine.answers.empty() && engine.output.find("{$term}:") != std::string::npos)
+            ++with_get_answers;
+        std::string input;
+        for (const std::string& line : lines)
+            input += line + "\n";
+        ASSERT_EQ(engine.answers, reference.answers) << "seed " << seed << "\n" << description << question << input;
+        ASSERT_EQ(engine.output, reference.output) << "seed " << seed << "\n" << description << question << input;
+        ASSERT_EQ(engine.error, reference.error) << "seed " << seed << "\n" << description << question << input;
+    }
+    EXPECT_GT(compared, 600);
+    EXPECT_GT(with_get_answers, 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // for the tests that run both side by side: the answer lines, everything
 // written, and the error number when the search was ended (-1 otherwise).
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ inline bool compile(const std::string& text, bool description, frontend::Knowled
     return ok;
 }
 
+// `lines`: what `get` reads, one line each.
 inline Outcome run_engine(frontend::KnowledgeBase& kb, std::size_t max_answers,
-                          inference::EngineLimits limits = {}) {
+                          inference::EngineLimits limits = {}, std::deque<std::string> lines = {}) {
     Outcome out;
     frontend::EditMessages messages;
     MemoryConsole console;
+    console.lines = std::move(lines);
     inference::Search search(kb, console, messages, limits);
     try {
         search.start();
@@ -57,9 +60,11 @@ inline Outcome run_engine(frontend::KnowledgeBase& kb, std::size_t max_answers,
     return out;
 }
 
-inline Outcome run_reference(frontend::KnowledgeBase& kb, std::size_t max_answers) {
+inline Outcome run_reference(frontend::KnowledgeBase& kb, std::size_t max_answers,
+                             std::deque<std::string> lines = {}) {
     Outcome out;
     MemoryConsole console;
+    console.lines = std::move(lines);
     reference::ReferenceEngine engine(kb, console);
     try {
         out.answers = engine.run(max_answers);

@@ -2,6 +2,8 @@
 
 #include "base/error.hpp"
 #include "digit_list_reference.hpp"
+#include "frontend/parser.hpp"
+#include "frontend/scanner.hpp"
 #include "printers/canonical_printer.hpp"
 #include "printers/trace_writer.hpp"
 
@@ -42,6 +44,7 @@ std::vector<std::string> ReferenceEngine::run(std::size_t max_answers) {
     for (const auto& entry : m_table)
         if (entry.first[0] != '?' && entry.first[0] != '_')
             vars.push_back(entry);
+    m_table.clear();  // the engine's own table starts empty
     solve(renamed, 0, State{counter, nullptr}, [&](const State& s) {
         std::string text;
         if (vars.empty())
@@ -146,8 +149,53 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         return k(s);
     case GoalKind::zap:
         return false;
-    case GoalKind::get:
-        base::raise(9999);
+    case GoalKind::get: {
+        // The line is read against the object's logo and renamed through the
+        // table as the last rule application left it.
+        Object o = substitute(g.objects[0], s.bindings);
+        std::string prompt;
+        printers::write_logo(prompt, *o.logo);
+        printers::write_punct(prompt, Punct::colon_);
+        m_console.write(prompt);
+        std::optional<std::string> text = m_console.read_line();
+        if (!text)
+            return false;
+        TokenList tokens;
+        if (!frontend::scan_text(*text, tokens, m_arena, m_messages))
+            return false;
+        ParseState state;
+        ParseContext ctx{m_kb, m_messages, m_console, m_arena};
+        std::optional<ObjectRead> read = frontend::parse_object(tokens, *o.logo, state, ctx);
+        if (!read || read->consumed != tokens.size())
+            return false;
+        std::string counter = s.counter;
+        Object renamed = rename_object(read->object, counter);
+        Bindings before = renew(s.bindings, s.counter, counter);
+        auto b = unify_objects(g.objects[0], renamed, before);
+        if (!b)
+            return false;
+        // A name of an undone rule application read as the whole object is
+        // loose; read inside a term, it is held there and taken, with every
+        // name from the counter up to it (as the engine's watermark).
+        const Value* v = renamed.value;
+        if (v->kind == ValueKind::var && !below(std::string(v->text), counter) && lookup(v->text, *b))
+            b = std::make_shared<const Binding>(Binding{std::string(v->text), lookup(v->text, *b), *b, true});
+        std::string taken = counter;
+        std::function<void(const Value*)> walk = [&](const Value* w) {
+            for (const Object& o : w->args) {
+                if (o.value->kind == ValueKind::var) {
+                    std::string name(o.value->text);
+                    if (!below(name, taken))
+                        taken = add_one_to(name);
+                } else {
+                    walk(o.value);
+                }
+            }
+        };
+        walk(v);
+        *b = take(*b, counter, taken);
+        return k(State{counter, *b});
+    }
     case GoalKind::put: {
         Object o = substitute(g.objects[0], s.bindings);
         std::string text;
@@ -232,10 +280,12 @@ bool ReferenceEngine::resolve_claim(std::string_view verb, ObjectList objects, c
         m_table.clear();
         std::string counter = s.counter;
         ObjectList head = rename_objects(rule.head.args, counter);
-        auto b = unify_lists(objects, head, s.bindings);
+        auto b = unify_lists(objects, head, renew(s.bindings, s.counter, counter));
         if (!b)
             continue;
+        std::string head_counter = counter;
         GoalList body = rename_goals(rule.body, counter);
+        b = renew(*b, head_counter, counter);
         if (m_kb.test_flag(frontend::Flag::show_trace)) {
             std::string call = "call>";
             printers::write_claim(call, verb, substitute(objects, s.bindings));

@@ -3,7 +3,7 @@
 // lists, renaming by names made from a digit-list counter, substitution
 // before every comparison, and plain recursion. It follows the language's
 // definition step by step and is the oracle for inference::Engine on small
-// programs. No `get` (the random programs do not read input).
+// programs, `get` included (from the console's lines).
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "frontend/arena.hpp"
 #include "frontend/console.hpp"
+#include "frontend/edit_messages.hpp"
 #include "frontend/knowledge_base.hpp"
 #include "frontend/model.hpp"
 
@@ -23,8 +24,13 @@ using namespace frontend;
 
 struct Binding {
     std::string name;
-    const Value* value;
+    const Value* value;  // null: unbound again (a new variable of that name)
     std::shared_ptr<const Binding> next;
+    // A name `get` read from the renaming table of a rule application that
+    // backtracking undid, bound to the value of the get's object and held by
+    // nothing else. The engine makes it new when the counter gives the name
+    // out again, where renaming by names would capture it.
+    bool loose = false;
 };
 using Bindings = std::shared_ptr<const Binding>;
 
@@ -50,6 +56,13 @@ private:
     bool numeric(const Goal& goal, const State& s, const Next& k);
 
     std::string fresh(std::string_view name, std::string& counter);
+    // The names given out from `from` up to `to`, unbound again where they
+    // were loose.
+    Bindings renew(Bindings b, const std::string& from, const std::string& to);
+    bool below(const std::string& a, const std::string& b) const;  // names as numbers
+    // The loose names from `from` up to `to` taken: kept when given out again.
+    Bindings take(Bindings b, const std::string& from, const std::string& to);
+    static std::string add_one_to(const std::string& name);
     Object rename_object(const Object& o, std::string& counter);
     ObjectList rename_objects(ObjectList os, std::string& counter);
     Goal rename_goal(const Goal& g, std::string& counter);
@@ -78,6 +91,7 @@ private:
     Arena m_arena;
     std::vector<std::pair<std::string, std::string>> m_table;  // renamed variables
     std::vector<Object> m_store;                                // make
+    frontend::EditMessages m_messages;                          // get: what scanner and parser record
 };
 
 }  // namespace reference

@@ -32,6 +32,40 @@ std::string ReferenceEngine::fresh(std::string_view name, std::string& counter) 
     return renamed;
 }
 
+Bindings ReferenceEngine::renew(Bindings b, const std::string& from, const std::string& to) {
+    for (std::string name = from; name != to; name = add_one(name)) {
+        const Binding* p = b.get();
+        while (p && p->name != name)
+            p = p->next.get();
+        if (p && p->loose)
+            b = std::make_shared<const Binding>(Binding{name, nullptr, b});
+    }
+    return b;
+}
+
+Bindings ReferenceEngine::take(Bindings b, const std::string& from, const std::string& to) {
+    for (std::string name = from; below(name, to); name = add_one(name)) {
+        const Binding* p = b.get();
+        while (p && p->name != name)
+            p = p->next.get();
+        if (p && p->loose)
+            b = std::make_shared<const Binding>(Binding{name, p->value, b});
+    }
+    return b;
+}
+
+std::string ReferenceEngine::add_one_to(const std::string& name) { return add_one(name); }
+
+// Digits least significant first, without high zeros.
+bool ReferenceEngine::below(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (std::size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i])
+            return a[i] < b[i];
+    return false;
+}
+
 Object ReferenceEngine::rename_object(const Object& o, std::string& counter) {
     const Value& v = *o.value;
     if (v.kind == ValueKind::var) {

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "tests/platform/component_bench.hpp"
 
@@ -15,9 +19,13 @@ namespace fs = std::filesystem;
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One directory per test: ctest runs the tests of a binary side by side.
+        // One directory per test: ctest runs the tests of a binary side by
+        // side. It is short, whatever the checkout's path: the dialog takes
+        // names of fewer than 80 characters, and the rows name whole paths.
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = (fs::path(VORKEL_BINARY_DIR) / ("dialog_" + test)).string();
+        dir = (fs::temp_directory_path() /
+               ("vkd" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(test) % 100000)))
+                  .string();
         made = dir;
         fs::remove_all(dir);
         fs::create_directories(dir + "/sub");

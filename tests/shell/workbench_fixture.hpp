@@ -81,8 +81,13 @@ protected:
     }
     std::string read_file(const std::string& name) { return base::read_text_file(name).value_or("<missing>"); }
     // An Events line as the window shows it: a long path shortened at the
-    // front, anything else cut at the width.
-    static std::string shown(const std::string& text) { return platform::fit_line(text, 38).substr(0, 38); }
+    // front, anything else cut at the width; events() reads rows without
+    // their trailing blanks, so a cut that ends in a blank loses it too.
+    static std::string shown(const std::string& text) {
+        std::string line = platform::fit_line(text, 38).substr(0, 38);
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
     std::string path_of(const std::string& name) const { return dir + "/" + name; }
 
     std::string dir;
