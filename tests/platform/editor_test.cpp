@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/editor_external.hpp"
 #include "platform/highlight.hpp"
 #include "tests/platform/component_bench.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -219,16 +221,17 @@ TEST(Editor, RefusesAWindowTooSmall) {
 class EditorFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = (fs::path(VORKEL_BINARY_DIR) / ("editor_" + test)).string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        // Short whatever the checkout's path: the F7 dialog takes names of
+        // fewer than 80 characters.
+        scratch = std::make_unique<test_support::TempDir>("vkedit");
+        dir = scratch->path();
     }
     void TearDown() override {
-        fs::remove_all(dir);
+        scratch.reset();
         unsetenv("VISUAL");
         unsetenv("EDITOR");
     }
+    std::unique_ptr<test_support::TempDir> scratch;
     std::string dir;
 };
 

@@ -4,12 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <string>
-
-#include <unistd.h>
+#include <memory>
 
 #include "tests/platform/component_bench.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace platform {
 namespace {
@@ -19,27 +17,23 @@ namespace fs = std::filesystem;
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One directory per test: ctest runs the tests of a binary side by
-        // side. It is short, whatever the checkout's path: the dialog takes
-        // names of fewer than 80 characters, and the rows name whole paths.
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = (fs::temp_directory_path() /
-               ("vkd" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>{}(test) % 100000)))
-                  .string();
-        made = dir;
-        fs::remove_all(dir);
+        // A fresh folder under the temporary directory, short whatever the
+        // checkout's path: the dialog takes names of fewer than 80
+        // characters, and the rows name whole paths.
+        scratch = std::make_unique<test_support::TempDir>("vkdlg");
+        dir = scratch->path();
         fs::create_directories(dir + "/sub");
         for (const char* name : {"b.ASK", "a.ask", "c.SAY", "sub/inner.ASK"})
             std::ofstream(dir + "/" + name) << "x";
     }
-    void TearDown() override { fs::remove_all(made); }
+    void TearDown() override { scratch.reset(); }
 
     FileDialogRequest request(const std::string& text) {
         return FileDialogRequest{{9, 18}, 112, 94, "ask", text, dir};
     }
 
+    std::unique_ptr<test_support::TempDir> scratch;
     std::string dir;
-    std::string made;
 };
 
 TEST_F(FileDialogTest, Answers) {
