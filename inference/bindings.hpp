@@ -43,9 +43,9 @@ public:
     // Maps every page of [from, to) and moves the window over them.
     MapResult map(std::uint64_t from, std::uint64_t to);
 
-    // A slot outside the numbering that is always mapped: the collector puts
-    // it in place of trail entries of unreachable variables, whose slots may
-    // be gone by the time backtracking would clear them.
+    // A slot outside the numbering that is always mapped: somewhere to write
+    // that never faults. (Trail entries of unreachable variables do not need
+    // it: the collector drops them before it unmaps their pages.)
     std::uint64_t scratch() const { return m_limit; }
     // The numbers that can be given out (below the scratch page).
     std::uint64_t limit() const { return m_limit; }

@@ -86,10 +86,6 @@ enum class ChoiceKind : std::uint8_t { rules, data, cond, if_else, non, make, re
 
 struct ExternalReader;
 
-struct HeadPair {
-    Term call;
-    Term pattern;
-};
 struct CopyItem {
     const Node* from;
     Node* to;
@@ -470,7 +466,6 @@ private:
     std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
     std::vector<Term> m_call_args;               // arguments of the claim being called
     std::string m_call_line;                     // its "call>" trace line
-    std::vector<HeadPair> m_head_pairs;          // head unification work stack
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
     std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held

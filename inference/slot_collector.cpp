@@ -320,7 +320,7 @@ std::size_t Engine::memory_in_use() const {
     return m_heap.bytes_in_use() + m_store_heap.bytes_in_use() + m_bigs.bytes() + m_store_bigs.bytes() + slots +
            m_frames_made * sizeof(Frame) + m_choices.capacity() * sizeof(ChoicePoint) +
            m_trail.capacity() * sizeof(std::uint64_t) + m_pairs.capacity() * sizeof(m_pairs[0]) +
-           m_walk.capacity() * sizeof(Term) + m_head_pairs.capacity() * sizeof(HeadPair) +
+           m_walk.capacity() * sizeof(Term) + m_head_levels.capacity() * sizeof(m_head_levels[0]) +
            m_copy_items.capacity() * sizeof(CopyItem) + m_make_store.capacity() * sizeof(Term) +
            m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*) +
            m_flag_trail.capacity() * sizeof(std::uint64_t) + m_stale_named.capacity() * sizeof(std::uint64_t);
