@@ -109,6 +109,8 @@ int run_batch_verb(int (*verb)(const Args&), const Args& args) {
     }
     // Everything the verb held is given back; this line needs nothing more.
     std::fflush(stdout);
+    if (BatchConsole::left_line_open())
+        std::fputc('\n', stderr);
     std::string_view text = platform::out_of_memory_message();
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);

@@ -20,6 +20,9 @@ constexpr std::size_t flush_threshold = 64 * 1024;
 // a global; it points at the one console that installed the handler.
 std::atomic<bool>* g_break_flag = nullptr;
 
+// Set as a console goes, for the messages written after it.
+bool g_left_line_open = false;
+
 extern "C" void on_sigint(int) {
     if (g_break_flag)
         g_break_flag->store(true, std::memory_order_relaxed);
@@ -55,15 +58,20 @@ BatchConsole::BatchConsole(frontend::EditMessages& messages, bool log_events)
       m_stdout_is_terminal(::isatty(STDOUT_FILENO) == 1),
       m_stderr_is_terminal(::isatty(STDERR_FILENO) == 1),
       m_stdin_is_terminal(::isatty(STDIN_FILENO) == 1),
-      m_streams_shared(same_file(STDOUT_FILENO, STDERR_FILENO)) {}
+      m_streams_shared(same_file(STDOUT_FILENO, STDERR_FILENO)) {
+    g_left_line_open = false;
+}
 
 BatchConsole::~BatchConsole() {
     flush();
+    g_left_line_open = m_line_open && m_streams_shared;
     if (g_break_flag == &m_break.flag) {
         std::signal(SIGINT, SIG_DFL);
         g_break_flag = nullptr;
     }
 }
+
+bool BatchConsole::left_line_open() { return g_left_line_open; }
 
 void BatchConsole::set_source(std::string path, std::string text) {
     m_source_path = std::move(path);

@@ -44,6 +44,10 @@ public:
     // go to the same place, a line that stdout left unfinished (a prompt) is
     // ended first, so that the report starts a line of its own.
     void report(std::string_view line);
+    // Whether the last console left stdout in the middle of a line that goes
+    // to the same place as stderr: a message written after it is gone (the
+    // out-of-memory line) starts with a line feed then.
+    static bool left_line_open();
 
     void write(std::string_view text) override;
     void newline() override;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/batch_console.hpp"
 #include "app/verbs.hpp"
 #include "tests/alloc/child_run.hpp"
 
@@ -100,6 +101,68 @@ TEST_F(BatchVerbs, RunOfTheExamplesAtEveryAllocation) {
 
 TEST_F(BatchVerbs, CheckAtEveryAllocation) {
     sweep("check", {file("count.SAY", count_description), file("count.ASK", count_question)});
+}
+
+// A verb that leaves its line unfinished and runs out of memory where its
+// console cannot report it: the message is written after the console is gone.
+int unfinished_then_out_of_memory(const app::Args&) {
+    frontend::EditMessages messages;
+    app::BatchConsole console(messages, false);
+    console.write("hello");
+    throw std::bad_alloc();
+}
+
+TEST_F(BatchVerbs, OutOfMemoryAfterTheConsoleStartsALineWhereTheStreamsAreShared) {
+    auto body = [] { return app::run_batch_verb(unfinished_then_out_of_memory, {}); };
+    Outcome shared = run_in_child(dir, 0, INT64_MAX, body, true);
+    EXPECT_EQ(shared.status, 2);
+    EXPECT_EQ(shared.out, "hello\nOut of memory.\n");
+    // Apart, stdout ends where the text did.
+    Outcome apart = run_in_child(dir, 0, INT64_MAX, body);
+    EXPECT_EQ(apart.status, 2);
+    EXPECT_EQ(apart.out, "hello");
+    EXPECT_EQ(apart.err, "Out of memory.\n");
+}
+
+// stdout and stderr in one file, a $put left unfinished while the search runs:
+// wherever memory runs out, the message starts a line of its own after what
+// was written.
+TEST_F(BatchVerbs, OutOfMemoryStartsALineOfItsOwnWhereTheStreamsAreShared) {
+    app::Args args{file("count.SAY", count_description),
+                   file("open.ASK", "$put({$quote}: \"start\"), @count(20), $put({$quote}: \"done\"), $nl.\n")};
+    auto body = [&] { return app::run_batch_verb(app::run_verb, args); };
+    Outcome full = run_in_child(dir, 0, INT64_MAX, body, true);
+    ASSERT_EQ(full.status, 0) << full.out;
+    const std::string message = "Out of memory.\n";
+    int after_open_line = 0;
+    for (std::uint64_t n = 1; n <= full.allocations + 1; ++n) {
+        Outcome got = run_in_child(dir, n, INT64_MAX, body, true);
+        SCOPED_TRACE("memory runs out at allocation " + std::to_string(n));
+        ASSERT_EQ(got.signal, 0);
+        if (got.status != 2)
+            continue;
+        ASSERT_TRUE(got.out.ends_with(message)) << got.out;
+        std::string before = got.out.substr(0, got.out.size() - message.size());
+        if (before.empty())
+            continue;
+        ASSERT_EQ(before.back(), '\n') << got.out;
+        // Either the output ended a line, or the line it left open was ended.
+        if (!full.out.starts_with(before)) {
+            before.pop_back();
+            EXPECT_TRUE(full.out.starts_with(before)) << got.out;
+            EXPECT_NE(full.out[before.size()], '\n') << got.out;
+            ++after_open_line;
+        }
+    }
+    EXPECT_GT(after_open_line, 0);
+    // A search that grows until memory runs out, after a $put without $nl.
+    app::Args runaway{file("r.SAY", runaway_description), file("r.ASK", "$put({$quote}: \"hello\"), @r(0).\n")};
+    for (std::int64_t headroom : {std::int64_t(4) << 20, std::int64_t(16) << 20, std::int64_t(64) << 20}) {
+        Outcome got = run_in_child(dir, 0, headroom, [&] { return app::run_batch_verb(app::run_verb, runaway); }, true);
+        SCOPED_TRACE("headroom " + std::to_string(headroom));
+        EXPECT_EQ(got.status, 2);
+        EXPECT_EQ(got.out, "hello\nOut of memory.\n");
+    }
 }
 
 // A search that grows until memory runs out, as under a limit of the system:

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a body in a child process with stdout and stderr going to files and
-// the failing allocator armed, and hands back what it did.
+// Runs a body in a child process with stdout and stderr going to files (or
+// both to the one file, in `out`) and the failing allocator armed, and hands
+// back what it did.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -35,7 +36,7 @@ struct Outcome {
 };
 
 inline Outcome run_in_child(const std::string& dir, std::uint64_t n, std::int64_t headroom,
-                            const std::function<int()>& body) {
+                            const std::function<int()>& body, bool shared_streams = false) {
     std::string out_path = dir + "/child.out";
     std::string err_path = dir + "/child.err";
     int counted[2];
@@ -48,7 +49,7 @@ inline Outcome run_in_child(const std::string& dir, std::uint64_t n, std::int64_
         int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
+        ::dup2(shared_streams ? out : err, STDERR_FILENO);
         void* warm[1];
         ::backtrace(warm, 1);  // loads what backtrace needs while memory is there
         ::signal(SIGABRT, on_abort);

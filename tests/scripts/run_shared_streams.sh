@@ -61,5 +61,32 @@ expect key_end /dev/null "$end_line"
 [ "$(od -An -c "$work/out" | tr -d ' \n')" = '{$number}:' ] || { echo "FAIL: stdout apart: $(cat -A "$work/out")"; failed=1; }
 [ "$(cat "$work/err")" = "$end_line" ] || { echo "FAIL: stderr apart: $(cat "$work/err")"; failed=1; }
 
+# Memory running out after a $put left its line unfinished: the message
+# starts a line of its own. Under a limit of the address space, which a
+# sanitized build cannot start under (tests/alloc covers it there, also for the
+# message written once the search's console is gone).
+if (ulimit -v 200000; "$app" --help > /dev/null 2>&1); then
+    cat > "$work/rec.SAY" <<'SAY'
+$topic @r({$number})
+$para @r
+$rule @r(N) $if $add(N, 1, M), @r(M), $yes.
+$end_para
+SAY
+    echo '$put({$quote}: "hello"), @r(0).' > "$work/put.ASK"
+    echo '$put({$quote}: "hello"), $nl, @r(0).' > "$work/put_nl.ASK"
+    oom() { (ulimit -v 200000; exec "$app" run "$work/rec.SAY" "$work/$1.ASK" < /dev/null); }
+    for name in put put_nl; do
+        oom $name > "$work/both" 2>&1
+        [ "$(cat "$work/both")" = "hello
+Out of memory." ] || { echo "FAIL: out of memory after $name: $(cat -A "$work/both")"; failed=1; }
+        [ "$(oom $name 2>&1 | cat)" = "hello
+Out of memory." ] || { echo "FAIL: out of memory after $name, through a pipe"; failed=1; }
+    done
+    # Apart, stdout ends where the $put did.
+    oom put > "$work/out" 2> "$work/err"
+    [ "$(od -An -c "$work/out" | tr -d ' \n')" = 'hello' ] || { echo "FAIL: stdout apart: $(cat -A "$work/out")"; failed=1; }
+    [ "$(cat "$work/err")" = "Out of memory." ] || { echo "FAIL: stderr apart: $(cat "$work/err")"; failed=1; }
+fi
+
 [ "$failed" = 0 ] && echo "ok"
 exit $failed
