@@ -19,8 +19,15 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
     reader->file_name = std::string(topic.entry->paragraph.filename);
+    // The name is written in the screen's characters; on disk names are
+    // UTF-8. A name whose UTF-8 spelling names no file is tried byte for byte
+    // as well, as the file dialogs take a name that is not shown converted
+    // (a description read byte for byte spells it in the file's own bytes).
     base::ReadFailure why;
-    std::optional<base::DecodedText> text = base::read_decoded_text(reader->file_name, why);
+    std::string disk_name = base::disk_file_name(reader->file_name);
+    std::optional<base::DecodedText> text = base::read_decoded_text(disk_name, why);
+    if (!text && why == base::ReadFailure::missing && disk_name != reader->file_name)
+        text = base::read_decoded_text(reader->file_name, why);
     if (!text) {
         // The error's message does not say which file: the Events log does.
         m_console.log_event("Cannot read " + reader->file_name);
