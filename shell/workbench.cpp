@@ -1,6 +1,7 @@
 #include "shell/workbench.hpp"
 
 #include "base/error.hpp"
+#include "base/text_encoding.hpp"
 #include "base/text_file.hpp"
 #include "platform/cp437.hpp"
 #include "presentation/error_report.hpp"
@@ -60,7 +61,7 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
         return {1, "vorkel: cannot start: the colour table has no entry for the background (vrk_w) or the Events "
                    "window (msg_w)\n"};
     }
-    services.log_event("<config.vrk> <== " + session.settings_path);
+    services.log_event("<config.vrk> <== " + base::screen_file_name(session.settings_path));
     if (colour_error)
         report_colour_fault(services, session.message_files, *colour_error, colour_fault_line, colour_path);
     try {

@@ -189,6 +189,35 @@ TEST(Workbench, ABadColourFileIsReportedOnceTheEventsWindowIsOpen) {
                              " Line 1 of vrk.vga.");
 }
 
+// The settings path is a name on disk (UTF-8); the Events line shows it in the
+// screen's characters, and a path that is not UTF-8 of them byte for byte.
+TEST(Workbench, TheSettingsPathIsShownInTheScreensCharacters) {
+    struct Case {
+        std::string path, shown;
+    };
+    // The first just fits the window as characters, not as UTF-8 bytes.
+    for (const Case& c : {Case{"/home/jos\xc3\xa9/CONFIG.VRK", "/home/jos\x82/CONFIG.VRK"},
+                          Case{"/\xc2\xbd/CONFIG.VRK", "/\xab/CONFIG.VRK"},
+                          Case{"/home/jos\xe9/CONFIG.VRK", "/home/jos\xe9/CONFIG.VRK"},
+                          Case{"/home/user/CONFIG.VRK", "/home/user/CONFIG.VRK"}}) {
+        SCOPED_TRACE(c.path);
+        test_support::TempDir made_dir("vorkel_workbench");
+        platform::HeadlessBackend backend;
+        ASSERT_TRUE(backend.push_script("b"));
+        platform::UserBreak user_break;
+        platform::Desktop desktop{backend, user_break};
+        Session session{desktop, {}};
+        session.settings_path = c.path;
+        backend.keep_frames = true;
+        WorkbenchEnd end = run_workbench(session, made_dir.path() + "/vrk.vga", made_dir.path() + "/CONFIG.VRK");
+        EXPECT_EQ(end.exit_code, 0);
+        ASSERT_FALSE(backend.frames.empty());
+        std::vector<std::string> events = test_support::events_lines(backend.frames.front());
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0], "<config.vrk> <== " + c.shown);
+    }
+}
+
 TEST(StartSettings, ProgramDirectoryWhenNotInTheCurrentOne) {
     test_support::TempDir made_here("vorkel_workbench"), made_program("vorkel_workbench");
     std::string here = made_here.path(), program = made_program.path();
