@@ -98,8 +98,7 @@ bool may_match(const Term& a, const Term& head) {
 // in paragraph order; null when the rules are found by next_candidate. With
 // a `get`, skipped_rules() keeps the renaming table as the skipped rules
 // would have left it.
-inline const std::uint32_t* Engine::index_candidates(const CTopic& topic, const CGoal& goal,
-                                                     const Term* args) const {
+const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
     if (!args)
         return topic.index.all();
     Term a = deref(args[0]);
@@ -108,18 +107,6 @@ inline const std::uint32_t* Engine::index_candidates(const CTopic& topic, const 
     if (!goal.indexed)
         return nullptr;
     return topic.index.find(a);
-}
-
-// Programs with `get` take their own path: the flattened call then keeps the
-// code of the usual one as it was.
-const std::uint32_t* Engine::candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
-    if (m_uses_get || !args)
-        return get_candidates(topic, goal, args);
-    return index_candidates(topic, goal, args);
-}
-
-const std::uint32_t* Engine::get_candidates(const CTopic& topic, const CGoal& goal, const Term* args) const {
-    return index_candidates(topic, goal, args);
 }
 
 // The next rule from `from` on that may match, checked one by one.

@@ -337,9 +337,6 @@ private:
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
                         std::uint32_t index);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
-    const std::uint32_t* index_candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
-    [[gnu::noinline]] const std::uint32_t* get_candidates(const CTopic& topic, const CGoal& goal,
-                                                          const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
