@@ -61,6 +61,7 @@ void Engine::begin(frontend::GoalList question) {
     for (std::uint64_t v = 0; v < m_counter; ++v)
         m_slots[v].tag = Tag::unbound;
     m_unbound_from = std::max(m_unbound_from, m_counter);
+    m_loose_count = 0;
     set_trail_boundary();
     enter(m_program->question(), 0, nullptr, 0);
     m_started = false;
@@ -105,6 +106,7 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.frame = frame;
     retain(frame);
     cp.frame_index = index;
+    cp.loose = m_loose_count;
     cp.counter = m_counter;
     cp.watermark = m_watermark;
     cp.peak = m_peak;
@@ -160,6 +162,8 @@ void Engine::restore(const ChoicePoint& cp) {
     m_bigs.reset(cp.bigs);
     m_counter = cp.counter;
     m_watermark = cp.watermark;
+    if (m_loose_count > cp.loose) [[unlikely]]
+        m_loose_count = cp.loose;
 }
 
 // ---- the loop ----------------------------------------------------------------------

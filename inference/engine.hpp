@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ struct ChoicePoint {
     std::uint32_t index = 0;  // rules: where the next rule is (see try_rules); cond: the next alternative
     Frame* frame = nullptr;   // the continuation (owned reference)
     std::uint32_t frame_index = 0;
+    std::uint32_t loose = 0;  // programs with `get`: m_loose_count then
     std::uint64_t counter = 0;
     std::uint64_t watermark = 0;
     std::uint64_t peak = 0;
@@ -435,6 +437,7 @@ private:
     // are given out.
     std::uint64_t m_unbound_from = 0;
     std::uint32_t m_epoch = 0;
+    std::uint32_t m_loose_count = 0;  // see m_loose
 
     Frame* m_frame = nullptr;
     std::uint32_t m_index = 0;
@@ -484,6 +487,23 @@ private:
             m_stale_named.push_back(v);
         return v;
     }
+    // The bindings a `get` gave such variables at or above max(counter,
+    // watermark), oldest first: the first m_loose_count entries. Each choice
+    // point keeps how many there were, and backtracking to it drops the later
+    // ones. Bindings up there are not trailed, so a slot there may hold one
+    // of a proof undone since: where `get` reads such a number (or takes
+    // it), the slot is set from here.
+    struct LooseBinding {
+        std::uint64_t var;
+        Term value;
+    };
+    std::vector<LooseBinding> m_loose;
+    std::span<LooseBinding> loose_bindings() { return {m_loose.data(), m_loose_count}; }
+    std::span<const LooseBinding> loose_bindings() const { return {m_loose.data(), m_loose_count}; }
+    Term loose_value(std::uint64_t v) const;
+    // The slots [from, to), all at or above max(counter, watermark), as the
+    // state has them: unbound, or bound by a `get` (m_loose).
+    void reset_stale_slots(std::uint64_t from, std::uint64_t to);
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
     std::vector<const Node*> m_mark_nodes;
 };

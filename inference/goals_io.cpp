@@ -73,12 +73,31 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
 // A number from the table may be one of a rule application that
 // backtracking undid, at or above the counter, or of a head the index did
 // not try: its slot is mapped, and may come to hold a binding, so the slots
-// from it on are no longer all unbound.
+// from it on are no longer all unbound. At or above the watermark too, no
+// term holds it, and its slot may keep a binding of the undone proof.
 std::uint64_t Engine::table_variable(std::uint64_t number) {
     ensure_slots(number + 1);
     if (number >= m_unbound_from)
         m_unbound_from = number + 1;
+    if (number >= std::max(m_counter, m_watermark))
+        m_slots[number] = loose_value(number);
     return number;
+}
+
+Term Engine::loose_value(std::uint64_t v) const {
+    std::span<const LooseBinding> loose = loose_bindings();
+    for (std::size_t k = loose.size(); k-- > 0;)
+        if (loose[k].var == v)
+            return loose[k].value;
+    return Term{};
+}
+
+void Engine::reset_stale_slots(std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t v = from; v < to; ++v)
+        m_slots[v].tag = Tag::unbound;
+    for (const LooseBinding& b : loose_bindings())
+        if (b.var >= from && b.var < to)
+            m_slots[b.var] = b.value;
 }
 
 // One past the highest variable at or above `from` that a term read by `get`
@@ -134,10 +153,25 @@ bool Engine::get(const CGoal& g, std::uint64_t base) {
     Term value = from_model(read->object);
     // Such a variable is taken: when the counter gives its number out again,
     // it is this variable (checked and kept, as after a make), not a new one.
-    if (std::uint64_t taken = highest_below_top(value, std::max(m_counter, m_watermark)))
+    // So are the numbers below it, whose slots must then hold what the
+    // state has.
+    std::uint64_t top = std::max(m_counter, m_watermark);
+    if (std::uint64_t taken = highest_below_top(value, top)) {
+        reset_stale_slots(top, taken);
         m_watermark = taken;
+        top = taken;
+    }
+    // A variable read whole from an undone application is held by nothing:
+    // the binding the unification gives it is kept apart, as its slot may be
+    // overwritten, untrailed, by a proof that backtracking undoes.
+    bool loose = value.tag == Tag::var && value.u >= top && m_slots[value.u].tag == Tag::unbound;
     if (!unify(object, value))
         return false;
+    if (loose && m_slots[value.u].tag != Tag::unbound) {
+        m_loose.resize(m_loose_count);
+        m_loose.push_back({value.u, m_slots[value.u]});
+        ++m_loose_count;
+    }
     ++m_index;
     return true;
 }

@@ -26,7 +26,8 @@
 // state now and for every choice point that has such a range. In programs
 // with `get`, a variable read from a renaming table that backtracking left
 // behind is above the counter; the binding the `get` gives it stays too
-// (m_stale_named).
+// (m_stale_named below the top, m_loose above it, where the slot itself is
+// not read: it may hold a binding of a proof undone since).
 //
 // The same marking finds the large numbers that live terms hold; the others
 // are freed (BigStore::sweep). Ground terms are walked for them only while
@@ -147,14 +148,12 @@ void Engine::collect_slots() {
         std::sort(stale.begin(), stale.end());
         stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
         std::erase_if(stale, [&](std::uint64_t v) {
-            return !m_slots.page_mapped(v / SlotTable::page_slots) || m_slots[v].tag == Tag::unbound;
+            return v >= top || !m_slots.page_mapped(v / SlotTable::page_slots) || m_slots[v].tag == Tag::unbound;
         });
-        for (std::uint64_t v : stale) {
-            if (v < top)
-                add_var(v);
-            else
-                add_term(m_slots[v]);
-        }
+        for (std::uint64_t v : stale)
+            add_var(v);
+        for (const LooseBinding& b : loose_bindings())
+            add_term(b.value);
     }
     for (const Term& t : m_make_store)
         add_term(t);
@@ -190,9 +189,8 @@ void Engine::collect_slots() {
             if (s.tag != Tag::unbound)
                 compactor.forward(s);
         });
-        for (std::uint64_t v : m_stale_named)
-            if (v >= top)
-                compactor.forward(m_slots[v]);
+        for (LooseBinding& b : loose_bindings())
+            compactor.forward(b.value);
         std::size_t before = m_heap.bytes_in_use();
         compactor.move();
         // The next one when the heap has grown by half again, or by as much
@@ -323,7 +321,8 @@ std::size_t Engine::memory_in_use() const {
            m_walk.capacity() * sizeof(Term) + m_head_levels.capacity() * sizeof(m_head_levels[0]) +
            m_copy_items.capacity() * sizeof(CopyItem) + m_make_store.capacity() * sizeof(Term) +
            m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*) +
-           m_flag_trail.capacity() * sizeof(std::uint64_t) + m_stale_named.capacity() * sizeof(std::uint64_t);
+           m_flag_trail.capacity() * sizeof(std::uint64_t) + m_stale_named.capacity() * sizeof(std::uint64_t) +
+           m_loose.capacity() * sizeof(LooseBinding);
 }
 
 // What a collection leaves is alive; close to the budget the proof ends
