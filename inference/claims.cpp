@@ -178,8 +178,8 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
         }
         if (kind == flat_first && fresh) {
             // The slot may hold the value of an application undone since
-            // (or, with `get`, one that a `get` gave the number read from
-            // its renaming table): the variable is new all the same.
+            // (or one that a `get` gave the number read from its renaming
+            // table): the variable is new all the same.
             m_slots[base + a.u].tag = Tag::unbound;
             dest = Term::make_var(base + a.u, a.logo);
             vars = true;

@@ -137,15 +137,13 @@ void Engine::pop_choice() {
 // Which bindings backtracking must undo. Back at the newest choice point, a
 // variable at or above its counter and its watermark is one that no term of
 // that state holds (and that no older choice point knows either); its number
-// is given out again later and its slot cleared then. A program with `get`
-// trails every binding: the renaming table `get` reads may name variables of
-// a head that did not unify, above the counter, whose slots must read as the
-// state after backtracking has them.
+// is given out again later and its slot cleared then. The renaming table a
+// `get` reads may still name such a variable (of a rule application undone,
+// or a head that did not unify): the get sets its slot as the state has it
+// (see table_variable).
 void Engine::set_trail_boundary() {
     if (m_choices.empty())
         m_trail_below = 0;
-    else if (m_uses_get)
-        m_trail_below = trail_every_binding;
     else
         m_trail_below = std::max(m_choices.back().counter, m_choices.back().watermark);
 }
@@ -607,12 +605,13 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     std::uint64_t inner_peak = m_peak;
     m_peak = std::max(saved_peak, inner_peak);
     // The inner proof's variables were not trailed; the result names some of
-    // them, unbound in the state the make started from. Reading first spares
-    // the pages the slot collector gave back.
-    if (!m_uses_get)
-        for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
-            if (m_slots[v].tag != Tag::unbound)
-                m_slots[v].tag = Tag::unbound;
+    // them, unbound in the state the make started from. (A binding a `get`
+    // gave one of those numbers before the make goes too: the proofs gave
+    // the number out again, which makes a variable new.) Reading first
+    // spares the pages the slot collector gave back.
+    for (std::uint64_t v = std::max(m_counter, m_watermark); v < inner_peak; ++v)
+        if (m_slots[v].tag != Tag::unbound)
+            m_slots[v].tag = Tag::unbound;
     Term list;
     list.tag = Tag::nil;
     list.logo = g.star_logo;

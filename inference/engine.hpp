@@ -171,10 +171,9 @@ private:
     static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
     // New variables [base, base + n) read as unbound; only slots below
     // m_unbound_from can be stale. Those below the watermark are the
-    // variables of a make's result and keep their values. (Programs with
-    // `get` trail every binding; there a slot at or above the counter holds
-    // a binding only when `get` read its number from the renaming table of
-    // an undone rule application, and the variable is new all the same.)
+    // variables of a make's result and keep their values. (A number `get`
+    // read from the renaming table of an undone rule application, with the
+    // binding the get gave it, is new all the same.)
     void clear_new_slots(std::uint64_t base, std::uint64_t n) {
         std::uint64_t end = base + n;
         std::uint64_t from = m_unbound_from;
@@ -451,8 +450,7 @@ private:
     bool m_started = false;
     bool m_trace = false;
     // The program has a `get`, which reads the renaming table: the table is
-    // kept (also as the rules the index skips would leave it), and every
-    // binding under a choice point is trailed.
+    // kept (also as the rules the index skips would leave it).
     bool m_uses_get = false;
 
     RenamingTable m_renaming;

@@ -218,9 +218,8 @@ void Engine::collect_slots() {
 
 // Trail entries of variables nothing can reach go, and their slots are
 // cleared now, as backtracking would clear them (no state reads them before:
-// what reaches them is marked). Under a choice point a program with `get`
-// trails every binding, so a deterministic loop there would otherwise grow
-// the trail for ever. The choice points' trail marks move with the entries.
+// what reaches them is marked). The choice points' trail marks move with the
+// entries.
 void Engine::prune_trails(std::uint64_t top) {
     auto prune = [&](std::vector<std::uint64_t>& trail, std::size_t ChoicePoint::*mark, auto&& clear) {
         std::size_t out = 0;
