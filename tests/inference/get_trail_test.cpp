@@ -53,10 +53,16 @@ const GetCase get_cases[] = {
     // its B the same.
     {"taken_after_bound", p_and_q, "( @p(1), $zap ; $get({$term}: k), $get({$term}: T), @q(Z) ).\n",
      {"A", "f(A)"}, {"T->f(k), Z->k"}, true},
-    // Read whole after it was taken, the variable is not new again either
-    // (the reference would make it new).
+    // Read whole after it was taken, the variable is not new again either.
     {"bound_after_taken", p_and_q, "( @p(1), $zap ; $get({$term}: T), $get({$term}: k), @q(Z) ).\n",
-     {"f(A)", "A"}, {"T->f(k), Z->k"}, false},
+     {"f(A)", "A"}, {"T->f(k), Z->k"}, true},
+    // Nor is one below a taken number: @t's D gets the number of C.
+    {"bound_below_taken",
+     "$topic @p({$term}, {$term})\n$topic @t({$term})\n"
+     "$para @p\n$rule @p(C, D).\n$end_para\n"
+     "$para @t\n$rule @t(E).\n$end_para\n",
+     "( @p(1, 2), $zap ; $get({$term}: T), $get({$term}: k), @t(Z) ).\n", {"f(D)", "C"},
+     {"T->f(~V3), Z->k"}, true},
     // The value the get gives A is a cell only that binding holds; the
     // collector keeps it while another get makes a new cell.
     {"cell_held_by_the_binding_only",

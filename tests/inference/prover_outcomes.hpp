@@ -67,7 +67,7 @@ inline Outcome run_reference(frontend::KnowledgeBase& kb, std::size_t max_answer
     console.lines = std::move(lines);
     reference::ReferenceEngine engine(kb, console);
     try {
-        out.answers = engine.run(max_answers);
+        engine.run(max_answers, out.answers);
     } catch (const base::Error& e) {
         out.error = e.number;
     }

@@ -28,15 +28,14 @@ void ReferenceEngine::line(const std::string& text) {
 
 void ReferenceEngine::abandon() { base::raise(base::error_abandoned); }
 
-std::vector<std::string> ReferenceEngine::run(std::size_t max_answers) {
+void ReferenceEngine::run(std::size_t max_answers, std::vector<std::string>& answers) {
     m_kb.clear_flag(frontend::Flag::show_trace);
     m_kb.clear_flag(frontend::Flag::pause_after_answers);
     m_kb.set_flag(frontend::Flag::pause_after_answers);
     m_console.show_search_cue(true);
     const GoalList* question = m_kb.question();
-    std::vector<std::string> answers;
     if (!question)
-        return answers;
+        return;
     m_table.clear();
     std::string counter = "0";
     GoalList renamed = rename_goals(*question, counter);
@@ -76,7 +75,6 @@ std::vector<std::string> ReferenceEngine::run(std::size_t max_answers) {
         answers.push_back(text);
         return answers.size() >= max_answers;
     });
-    return answers;
 }
 
 bool ReferenceEngine::solve(GoalList goals, std::size_t from, const State& s, const Next& k) {
@@ -127,7 +125,7 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         return false;
     case GoalKind::unify: {
         auto b = unify_objects(g.objects[0], g.objects[1], s.bindings);
-        return b && k(State{s.counter, *b});
+        return b && k(State{s.counter, *b, s.taken});
     }
     case GoalKind::numeric:
         return numeric(g, s, k);
@@ -175,11 +173,13 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         if (!b)
             return false;
         // A name of an undone rule application read as the whole object is
-        // loose; read inside a term, it is held there and taken, with every
-        // name from the counter up to it (as the engine's watermark).
+        // loose (unless it is taken already); read inside a term, it is held
+        // there and taken, with every name from the counter up to it (as the
+        // engine's watermark).
         const Value* v = renamed.value;
-        if (v->kind == ValueKind::var && !below(std::string(v->text), counter) && lookup(v->text, *b))
-            b = std::make_shared<const Binding>(Binding{std::string(v->text), lookup(v->text, *b), *b, true});
+        std::string name(v->text);
+        if (v->kind == ValueKind::var && !below(name, counter) && !below(name, s.taken) && lookup(name, *b))
+            b = std::make_shared<const Binding>(Binding{name, lookup(name, *b), *b, true});
         std::string taken = counter;
         std::function<void(const Value*)> walk = [&](const Value* w) {
             for (const Object& o : w->args) {
@@ -194,7 +194,7 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         };
         walk(v);
         *b = take(*b, counter, taken);
-        return k(State{counter, *b});
+        return k(State{counter, *b, below(taken, s.taken) ? s.taken : taken});
     }
     case GoalKind::put: {
         Object o = substitute(g.objects[0], s.bindings);
@@ -229,7 +229,7 @@ bool ReferenceEngine::resolve_goal(const Goal& g, const State& s, const Next& k)
         }
         m_store.clear();
         auto b = unify_objects(g.objects[1], list, s.bindings);
-        return b && k(State{s.counter, *b});
+        return b && k(State{s.counter, *b, s.taken});
     }
     case GoalKind::trace:
         m_kb.set_flag(frontend::Flag::show_trace);
@@ -299,7 +299,7 @@ bool ReferenceEngine::resolve_claim(std::string_view verb, ObjectList objects, c
             printers::write_goal_list(text, goals);
             line(text);
         }
-        if (solve(body, 0, State{counter, *b}, k))
+        if (solve(body, 0, State{counter, *b, s.taken}, k))
             return true;
     }
     return false;
@@ -341,7 +341,7 @@ bool ReferenceEngine::numeric(const Goal& g, const State& s, const Next& k) {
         if (!number_object(0) || !logos_identical(*os[1].logo, *os[0].logo))
             invalid();
         auto b = unify_result(1, value(neg(number_of(number_text(os[0].value->number)))), s.bindings);
-        return b && k(State{s.counter, *b});
+        return b && k(State{s.counter, *b, s.taken});
     }
     if (!number_object(0) || !number_object(1))
         invalid();
@@ -361,11 +361,11 @@ bool ReferenceEngine::numeric(const Goal& g, const State& s, const Next& k) {
         auto b = unify_result(2, value(q), s.bindings);
         if (b)
             b = unify_result(3, value(r), *b);
-        return b && k(State{s.counter, *b});
+        return b && k(State{s.counter, *b, s.taken});
     }
     Number z = g.op == Opcode::add ? add(x, y) : g.op == Opcode::sub ? sub(x, y) : mul(x, y);
     auto b = unify_result(2, value(z), s.bindings);
-    return b && k(State{s.counter, *b});
+    return b && k(State{s.counter, *b, s.taken});
 }
 
 // ---- unification ------------------------------------------------------------------

@@ -37,15 +37,20 @@ using Bindings = std::shared_ptr<const Binding>;
 struct State {
     std::string counter = "0";  // digits, least significant first
     Bindings bindings;
+    // The names from the counter up to this one are taken: a `get` read one
+    // of them, or one above, inside a term (the engine's watermark). None of
+    // them is loose.
+    std::string taken = "0";
 };
 
 class ReferenceEngine {
 public:
     ReferenceEngine(frontend::KnowledgeBase& kb, Console& console) : m_kb(kb), m_console(console) {}
 
-    // Runs the stored question as the search does and returns the answer
-    // lines; stops after `max_answers`. Raises base::Error as the engine.
-    std::vector<std::string> run(std::size_t max_answers);
+    // Runs the stored question as the search does and adds the answer lines
+    // to `answers`; stops after `max_answers`. Raises base::Error as the
+    // engine, the answers found before staying in `answers`.
+    void run(std::size_t max_answers, std::vector<std::string>& answers);
 
 private:
     using Next = std::function<bool(const State&)>;  // true: stop enumerating
