@@ -35,12 +35,19 @@ struct PunctLookup {
 constexpr std::string_view unacceptable_input = "Unacceptable input.";
 constexpr std::string_view not_a_keyword = "Not a <keyword>.";
 constexpr std::size_t poll_interval = 4096;
+constexpr unsigned idle_polls = 16;  // Console::idle every 64 KiB of text
 
 }  // namespace
 
 Scanner::Scanner(std::string_view text, Arena* arena, EditMessages& messages,
-                 const std::atomic<bool>* user_break)
-    : m_text(text), m_arena(arena), m_messages(messages), m_user_break(user_break), m_next_poll(poll_interval) {
+                 const std::atomic<bool>* user_break, Console* idle)
+    : m_text(text),
+      m_arena(arena),
+      m_messages(messages),
+      m_user_break(user_break),
+      m_idle(idle),
+      m_idle_countdown(idle_polls),
+      m_next_poll(poll_interval) {
     if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         base::raise(base::error_integer_overflow);
 }
@@ -60,6 +67,10 @@ void Scanner::poll_user_break() {
     m_next_poll = m_pos + poll_interval;
     if (m_user_break && m_user_break->load(std::memory_order_relaxed))
         base::raise(base::error_user_break);
+    if (m_idle && --m_idle_countdown == 0) {
+        m_idle_countdown = idle_polls;
+        m_idle->idle();
+    }
 }
 
 bool Scanner::fail(std::string_view message) {
@@ -274,8 +285,8 @@ bool Scanner::read_scancode() {
 }
 
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
-               const std::atomic<bool>* user_break) {
-    Scanner scanner(text, &arena, messages, user_break);
+               const std::atomic<bool>* user_break, Console* idle) {
+    Scanner scanner(text, &arena, messages, user_break, idle);
     tokens.clear();
     // Room for the most tokens the text can hold (one per character), so the
     // list never moves while it fills; pages reserved but not used are never
@@ -306,8 +317,9 @@ std::size_t token_end(std::string_view text, std::size_t at) {
     return at + scanner.offset();
 }
 
-bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break) {
-    Scanner scanner(text, nullptr, messages, user_break);
+bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break,
+                Console* idle) {
+    Scanner scanner(text, nullptr, messages, user_break, idle);
     Token token;
     for (;;) {
         switch (scanner.next(token)) {
