@@ -35,19 +35,12 @@ struct PunctLookup {
 constexpr std::string_view unacceptable_input = "Unacceptable input.";
 constexpr std::string_view not_a_keyword = "Not a <keyword>.";
 constexpr std::size_t poll_interval = 4096;
-constexpr unsigned idle_polls = 16;  // Console::idle every 64 KiB of text
 
 }  // namespace
 
 Scanner::Scanner(std::string_view text, Arena* arena, EditMessages& messages,
-                 const std::atomic<bool>* user_break, Console* idle)
-    : m_text(text),
-      m_arena(arena),
-      m_messages(messages),
-      m_user_break(user_break),
-      m_idle(idle),
-      m_idle_countdown(idle_polls),
-      m_next_poll(poll_interval) {
+                 const std::atomic<bool>* user_break)
+    : m_text(text), m_arena(arena), m_messages(messages), m_user_break(user_break), m_next_poll(poll_interval) {
     if (m_text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         base::raise(base::error_integer_overflow);
 }
@@ -67,10 +60,6 @@ void Scanner::poll_user_break() {
     m_next_poll = m_pos + poll_interval;
     if (m_user_break && m_user_break->load(std::memory_order_relaxed))
         base::raise(base::error_user_break);
-    if (m_idle && --m_idle_countdown == 0) {
-        m_idle_countdown = idle_polls;
-        m_idle->idle();
-    }
 }
 
 bool Scanner::fail(std::string_view message) {
@@ -285,8 +274,8 @@ bool Scanner::read_scancode() {
 }
 
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
-               const std::atomic<bool>* user_break, Console* idle) {
-    Scanner scanner(text, &arena, messages, user_break, idle);
+               const std::atomic<bool>* user_break) {
+    Scanner scanner(text, &arena, messages, user_break);
     tokens.clear();
     // Room for the most tokens the text can hold (one per character), so the
     // list never moves while it fills; pages reserved but not used are never
@@ -319,11 +308,18 @@ std::size_t token_end(std::string_view text, std::size_t at) {
 
 bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break,
                 Console* idle) {
-    Scanner scanner(text, nullptr, messages, user_break, idle);
+    constexpr std::size_t idle_interval = 65536;  // characters between two runs of the idle hook
+    Scanner scanner(text, nullptr, messages, user_break);
+    std::size_t next_idle = idle ? idle_interval : std::numeric_limits<std::size_t>::max();
     Token token;
     for (;;) {
         switch (scanner.next(token)) {
-        case Scanner::Step::token: break;
+        case Scanner::Step::token:
+            if (scanner.offset() >= next_idle) [[unlikely]] {
+                next_idle = scanner.offset() + idle_interval;
+                idle->idle();
+            }
+            break;
         case Scanner::Step::end: return true;
         case Scanner::Step::fault: return false;
         }

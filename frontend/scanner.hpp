@@ -22,13 +22,14 @@ namespace frontend {
 // tokens. On failure records "Unacceptable input." or
 // "Not a <keyword>." with its offset through messages.set() and returns false.
 // Polls `user_break` now and then on long texts and raises
-// base::Error{error_user_break} when it is set; less often it runs
-// `idle`'s Console::idle, when given, whatever that raises going through.
+// base::Error{error_user_break} when it is set.
 bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessages& messages,
-               const std::atomic<bool>* user_break = nullptr, Console* idle = nullptr);
+               const std::atomic<bool>* user_break = nullptr);
 
 // Scans the whole text as scan_text does and keeps nothing: the same result,
 // the same message on failure, the same polling, but no token and no arena.
+// With `idle` given, its Console::idle runs every so often on a long text
+// (what it raises goes through).
 bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break = nullptr,
                 Console* idle = nullptr);
 
@@ -44,8 +45,7 @@ std::size_t token_end(std::string_view text, std::size_t at);
 // and the tokens it gives.
 class Scanner {
 public:
-    Scanner(std::string_view text, Arena* arena, EditMessages& messages, const std::atomic<bool>* user_break,
-            Console* idle = nullptr);
+    Scanner(std::string_view text, Arena* arena, EditMessages& messages, const std::atomic<bool>* user_break);
 
     enum class Step : std::uint8_t { token, end, fault };
     // The next token into `token`; `end` when only layout is left; `fault`
@@ -80,8 +80,6 @@ private:
     Arena* m_arena;
     EditMessages& m_messages;
     const std::atomic<bool>* m_user_break;
-    Console* m_idle;
-    unsigned m_idle_countdown;
     Token* m_token = nullptr;  // where push() writes
     std::size_t m_pos = 0;
     std::size_t m_next_poll;
