@@ -89,7 +89,7 @@ Object Engine::to_model(Term t, std::uint64_t base, bool substitute, VarStyle st
         case Tag::cons: {
             v->kind = x.tag == Tag::name ? ValueKind::name : ValueKind::cons;
             if (x.tag == Tag::name)
-                v->text = m_names.text(x.node->name);
+                v->text = m_names.text(x.name());
             const std::uint32_t n = x.arity();
             const Term* xa = x.args();
             Object* args = new_objects(arena, n);
