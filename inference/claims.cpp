@@ -191,33 +191,30 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             if (v.u == target)
                 return false;
             vars = true;
-        } else if (v.compound() && !v.node->ground && !(v.flags & Term::known_ground)) {
+        } else if (v.compound() && !v.ground()) {
             flat = false;
             vars = true;
         }
         return true;
     };
-    auto build_flat = [&](const Node* pn, std::uint32_t kinds, Node* n, bool& vars) {
-        const Term* pa = pn->args();
-        Term* na = n->args();
-        if (pn->arity == 2)
+    auto build_flat = [&](const Term& pat, std::uint32_t kinds, Term* na, bool& vars) {
+        if (pat.tag == Tag::cons) {
+            const Term* pa = pat.cell;
             return write_cell(na[0], pa[0], kinds & 3, vars) && write_cell(na[1], pa[1], (kinds >> 2) & 3, vars);
-        for (std::uint32_t i = 0; i < pn->arity; ++i, kinds >>= 2)
+        }
+        const Term* pa = pat.node->args();
+        for (std::uint32_t i = 0; i < pat.node->arity; ++i, kinds >>= 2)
             if (!write_cell(na[i], pa[i], kinds & 3, vars))
                 return false;
         return true;
     };
     // Write mode from a compound cell against the unbound variable `x`.
     auto start_built = [&](const Term& pat, const Term& x) {
-        Node* n = m_heap.new_node(pat.node->name, pat.node->arity);
         built = pat;
-        built.node = n;
+        Term* out = m_heap.new_like(built);
         target = x.u;
         flat = true;
-        return n;
-    };
-    auto same_functor = [](const Term& x, const Term& pat) {
-        return x.tag == pat.tag && x.node->name == pat.node->name && x.node->arity == pat.node->arity;
+        return out;
     };
     auto bind_built = [&]() {
         if (flat) {
@@ -276,9 +273,9 @@ read:
                 ++in;
                 goto write;
             }
-            if (!same_functor(x, pat))
+            if (!x.same_functor(pat))
                 return false;
-            open_level()->in = x.node->args();
+            open_level()->in = x.args();
             continue;
         }
         case HeadOp::arg_flat:
@@ -292,27 +289,29 @@ read:
                 head_logos_differ(in, 0, stop, c, pat, base, fresh);
             Term x = deref(c);
             if (x.tag == Tag::var) {
-                Node* n = start_built(pat, x);
+                Term* n = start_built(pat, x);
                 bool vars = false;
-                if (!build_flat(pat.node, in->kinds, n, vars))
+                if (!build_flat(pat, in->kinds, n, vars))
                     return false;
                 if (!vars)
-                    set_ground(n, built, ground_facts(n));
+                    set_ground(built, ground_facts(built));
                 if (!bind_built())
                     return false;
                 continue;
             }
-            if (!same_functor(x, pat))
+            if (!x.same_functor(pat))
                 return false;
-            const Node* pn = pat.node;
-            const Term* xa = x.node->args();
-            const Term* pa = pn->args();
             std::uint32_t kinds = in->kinds;
-            if (pn->arity == 2) {
+            if (pat.tag == Tag::cons) {
+                const Term* xa = x.cell;
+                const Term* pa = pat.cell;
                 if (!read_cell(xa[0], pa[0], kinds & 3, 0) || !read_cell(xa[1], pa[1], (kinds >> 2) & 3, 1))
                     return false;
                 continue;
             }
+            const Node* pn = pat.node;
+            const Term* xa = x.node->args();
+            const Term* pa = pn->args();
             for (std::uint32_t i = 0, n = pn->arity; i < n; ++i, kinds >>= 2)
                 if (!read_cell(xa[i], pa[i], kinds & 3, i))
                     return false;
@@ -330,39 +329,38 @@ write:
         const Term& pat = in->term;
         switch (in->op) {
         case HeadOp::first:
-            if (!write_cell(level->out->args()[in->index], pat, flat_first, level->vars))
+            if (!write_cell(level->out[in->index], pat, flat_first, level->vars))
                 return false;
             continue;
         case HeadOp::value:
-            if (!write_cell(level->out->args()[in->index], pat, flat_value, level->vars))
+            if (!write_cell(level->out[in->index], pat, flat_value, level->vars))
                 return false;
             continue;
         case HeadOp::constant:
-            level->out->args()[in->index] = pat;
+            level->out[in->index] = pat;
             continue;
         case HeadOp::compound:
         case HeadOp::flat: {
-            Term* dest = &level->out->args()[in->index];
-            Node* n = m_heap.new_node(pat.node->name, pat.node->arity);
+            Term* dest = &level->out[in->index];
             *dest = pat;
-            dest->node = n;
+            Term* n = m_heap.new_like(*dest);
             if (in->op == HeadOp::compound) {
                 *open_level() = {nullptr, n, dest, false};
                 continue;
             }
             bool vars = false;
-            if (!build_flat(pat.node, in->kinds, n, vars))
+            if (!build_flat(pat, in->kinds, n, vars))
                 return false;
             if (vars)
                 level->vars = true;
             else
-                set_ground(n, *dest, ground_facts(n));
+                set_ground(*dest, ground_facts(*dest));
             continue;
         }
         default: {  // end
             HeadLevel& done = *level--;
             if (!done.vars)
-                set_ground(done.out, *done.holder, ground_facts(done.out));
+                set_ground(*done.holder, ground_facts(*done.holder));
             if (&done != root) {
                 level->vars = level->vars || done.vars;
                 continue;

@@ -14,30 +14,34 @@ std::uint32_t VarNames::slot_of(std::string_view name) {
     return it->second;
 }
 
-void mark_ground(Term root) {
-    if (!root.compound() || root.node->ground)
+void mark_ground(Term& root) {
+    if (!root.compound() || root.no_vars())
         return;
-    std::vector<Node*> order;
-    std::vector<Node*> stack{const_cast<Node*>(root.node)};
+    // The terms that hold the compounds: a cell's fact is in its holder.
+    std::vector<Term*> order;
+    std::vector<Term*> stack{&root};
     while (!stack.empty()) {
-        Node* n = stack.back();
+        Term* t = stack.back();
         stack.pop_back();
-        if (n->ground)
+        if (t->no_vars())
             continue;
-        order.push_back(n);
-        for (std::uint32_t i = 0; i < n->arity; ++i)
-            if (n->args()[i].compound())
-                stack.push_back(const_cast<Node*>(n->args()[i].node));
+        order.push_back(t);
+        Term* args = const_cast<Term*>(t->args());
+        for (std::uint32_t i = 0, n = t->arity(); i < n; ++i)
+            if (args[i].compound())
+                stack.push_back(&args[i]);
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Node* n = *it;
+        Term& t = **it;
         bool ground = true;
-        for (std::uint32_t i = 0; i < n->arity && ground; ++i) {
-            const Term& a = n->args()[i];
-            if (a.tag == Tag::slot || a.tag == Tag::var || (a.compound() && !a.node->ground))
+        const Term* args = t.args();
+        for (std::uint32_t i = 0, n = t.arity(); i < n && ground; ++i) {
+            const Term& a = args[i];
+            if (a.tag == Tag::slot || a.tag == Tag::var || (a.compound() && !a.no_vars()))
                 ground = false;
         }
-        n->ground = ground ? 1 : 0;
+        if (ground)
+            set_ground(t, {true, true});
     }
 }
 
@@ -98,11 +102,11 @@ Term Compiler::convert_object(const Object& object, const VariableTerm& variable
             t.tag = Tag::nil;
             break;
         case ValueKind::cons: {
-            Node* n = m_heap.new_node(0, 2);
+            Term* c = m_heap.new_cell();
             t.tag = Tag::cons;
-            t.node = n;
-            stack.push_back({&v.args[1], &n->args()[1]});
-            stack.push_back({&v.args[0], &n->args()[0]});
+            t.cell = c;
+            stack.push_back({&v.args[1], &c[1]});
+            stack.push_back({&v.args[0], &c[0]});
             break;
         }
         }

@@ -169,7 +169,8 @@ private:
 // (head_code.cpp).
 void set_head_facts(CGoal& claim, const LogoTable& logos);
 
-// Marks the nodes below `root` that hold no slot and no variable as ground.
-void mark_ground(Term root);
+// Marks the compounds from `root` down that hold no slot and no variable as
+// ground.
+void mark_ground(Term& root);
 
 }  // namespace inference

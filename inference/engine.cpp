@@ -617,14 +617,15 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     list.logo = g.star_logo;
     m_copied_vars_end = 0;
     for (std::size_t k = m_make_store.size(); k-- > 0;) {
-        Node* n = m_heap.new_node(0, 2);
+        Term* c = m_heap.new_cell();
         Term element = copy_term(m_make_store[k], m_heap, m_bigs);
         element.logo = g.args[0].logo;
-        n->args()[0] = element;
-        n->args()[1] = list;
-        n->ground = element.ground() && list.ground() ? 1 : 0;
+        c[0] = element;
+        c[1] = list;
+        bool ground = element.ground() && list.ground();
         list.tag = Tag::cons;
-        list.node = n;
+        list.cell = c;
+        list.flags = ground ? Term::cell_ground : 0;
     }
     // Numbers from the counter on are given out again; those of the result's
     // variables must keep naming them (so their slots are not cleared and a

@@ -88,8 +88,9 @@ enum class ChoiceKind : std::uint8_t { rules, data, cond, if_else, non, make, re
 struct ExternalReader;
 
 struct CopyItem {
-    const Node* from;
-    Node* to;
+    const Term* from;  // the arguments copied
+    Term* to;          // ... and where they go
+    std::uint32_t arity;
 };
 
 struct ChoicePoint {
@@ -211,7 +212,7 @@ private:
     struct Reached;
     Reached reach(std::uint64_t var) const;
     bool bind_checked(std::uint64_t var, Term value) {
-        if (!value.compound() || value.node->ground || (value.flags & Term::known_ground)) {
+        if (!value.compound() || value.ground()) {
             bind(var, value);
             return true;
         }
@@ -258,14 +259,14 @@ private:
     Term inst(const Term& pattern, std::uint64_t base) {
         if (pattern.tag == Tag::slot)
             return Term::make_var(base + pattern.u, pattern.logo);
-        if (!pattern.compound() || pattern.node->ground)
+        if (!pattern.compound() || pattern.no_vars())
             return pattern;
         return instantiate(pattern, base);
     }
-    // Replaces the bound variables among the arguments of a new node by
-    // their values and marks it ground, or `holder` known to be ground, when
-    // it is.
-    void ground_instance(Node* n, Term& holder);
+    // Replaces the bound variables among the arguments of the new compound
+    // `holder` points to by their values and marks it ground, or `holder`
+    // known to be ground, when it is.
+    void ground_instance(Term& holder);
     const Term* instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base);
     // Also raises m_copied_vars_end above every variable the copy holds.
     Term copy_term(Term t, Heap& heap, BigStore& bigs);
@@ -466,7 +467,7 @@ private:
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
-    std::vector<std::pair<Node*, Term*>> m_made; // instantiation: nodes made, and where each is held
+    std::vector<Term*> m_made;                   // instantiation: where each compound made is held
 
     // The collector's (slot_collector.cpp), kept apart from the prover's state.
     LiveSet m_live;                          // collector: the variables marked live
@@ -503,7 +504,7 @@ private:
     // state has them: unbound, or bound by a `get` (m_loose).
     void reset_stale_slots(std::uint64_t from, std::uint64_t to);
     std::vector<std::uint64_t> m_mark_vars;  // collector: work stacks
-    std::vector<const Node*> m_mark_nodes;
+    std::vector<ArgSpan> m_mark_nodes;
 };
 
 }  // namespace inference

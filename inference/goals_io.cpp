@@ -105,18 +105,18 @@ void Engine::reset_stale_slots(std::uint64_t from, std::uint64_t to) {
 // that the term, once bound, keeps alive.
 static std::uint64_t highest_below_top(const Term& t, std::uint64_t from) {
     std::uint64_t highest = 0;
-    std::vector<const Node*> nodes;
+    std::vector<ArgSpan> nodes;
     if (t.compound())
-        nodes.push_back(t.node);
+        nodes.push_back(arg_span(t));
     while (!nodes.empty()) {
-        const Node* n = nodes.back();
+        ArgSpan n = nodes.back();
         nodes.pop_back();
-        for (std::uint32_t i = 0; i < n->arity; ++i) {
-            const Term& a = n->args()[i];
+        for (std::uint32_t i = 0; i < n.arity; ++i) {
+            const Term& a = n.args[i];
             if (a.tag == Tag::var && a.u >= from)
                 highest = std::max(highest, a.u + 1);
-            else if (a.compound() && !a.node->ground)
-                nodes.push_back(a.node);
+            else if (a.compound() && !a.no_vars())
+                nodes.push_back(arg_span(a));
         }
     }
     return highest;

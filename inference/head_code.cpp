@@ -23,13 +23,14 @@ FlatKind flat_kind(const Term& a) {
 
 // Whether a compound with slots is flat: no argument is itself a compound
 // with slots.
-bool is_flat(const Node* n, std::uint32_t& kinds) {
-    if (n->arity > max_flat_arity)
+bool is_flat(const Term& t, std::uint32_t& kinds) {
+    const std::uint32_t n = t.arity();
+    if (n > max_flat_arity)
         return false;
     kinds = 0;
-    for (std::uint32_t i = 0; i < n->arity; ++i) {
-        const Term& a = n->args()[i];
-        if (a.compound() && !a.node->ground)
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Term& a = t.args()[i];
+        if (a.compound() && !a.no_vars())
             return false;
         kinds |= std::uint32_t(flat_kind(a)) << (2 * i);
     }
@@ -42,8 +43,8 @@ HeadInstr cell(const Term& t, std::uint32_t index, bool top) {
     in.term = t;
     if (t.tag == Tag::slot)
         in.op = t.code ? HeadOp::first : HeadOp::value;
-    else if (t.compound() && !t.node->ground)
-        in.op = is_flat(t.node, in.kinds) ? HeadOp::flat : HeadOp::compound;
+    else if (t.compound() && !t.no_vars())
+        in.op = is_flat(t, in.kinds) ? HeadOp::flat : HeadOp::compound;
     else
         in.op = HeadOp::constant;
     if (top)
@@ -58,7 +59,7 @@ HeadInstr cell(const Term& t, std::uint32_t index, bool top) {
 HeadShape compile_head(const Term* head, std::uint32_t nargs, std::vector<HeadInstr>& out) {
     std::size_t start = out.size();
     struct Open {
-        const Node* node;
+        ArgSpan compound;
         std::uint32_t next;
     };
     std::vector<Open> open;
@@ -67,22 +68,22 @@ HeadShape compile_head(const Term* head, std::uint32_t nargs, std::vector<HeadIn
         out.push_back(cell(head[k], k, true));
         if (out.back().op != HeadOp::arg_compound)
             continue;
-        open.push_back({head[k].node, 0});
+        open.push_back({arg_span(head[k]), 0});
         while (!open.empty()) {
             depth = std::max(depth, static_cast<std::uint32_t>(open.size()));
             Open& o = open.back();
-            if (o.next == o.node->arity) {
+            if (o.next == o.compound.arity) {
                 open.pop_back();
                 HeadInstr end;
                 end.op = HeadOp::end;
                 out.push_back(end);
                 continue;
             }
-            const Term& a = o.node->args()[o.next];
+            const Term& a = o.compound.args[o.next];
             out.push_back(cell(a, o.next, false));
             ++o.next;
             if (out.back().op == HeadOp::compound)
-                open.push_back({a.node, 0});
+                open.push_back({arg_span(a), 0});
         }
     }
     HeadShape shape;

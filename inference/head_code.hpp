@@ -65,8 +65,8 @@ struct HeadCode {
 // (read mode) or built (write mode).
 struct HeadLevel {
     const Term* in = nullptr;  // read: the arguments of the call's compound
-    Node* out = nullptr;       // write: the node being built
-    Term* holder = nullptr;    // write: the term that holds `out`
+    Term* out = nullptr;       // write: the arguments of the compound being built
+    Term* holder = nullptr;    // write: the term that holds it
     bool vars = false;         // write: `out` holds a variable, at any depth
 };
 
@@ -81,9 +81,10 @@ void for_each_first_slot(const HeadInstr* from, const HeadInstr* to, F&& f) {
             f(in->term.u);
         } else if (in->op == HeadOp::arg_flat || in->op == HeadOp::flat) {
             std::uint32_t kinds = in->kinds;
-            for (std::uint32_t i = 0; i < in->term.node->arity; ++i, kinds >>= 2)
+            const Term* args = in->term.args();
+            for (std::uint32_t i = 0, n = in->term.arity(); i < n; ++i, kinds >>= 2)
                 if ((kinds & 3) == flat_first)
-                    f(in->term.node->args()[i].u);
+                    f(args[i].u);
         }
     }
 }

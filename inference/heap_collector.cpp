@@ -26,6 +26,7 @@ void HeapCompactor::begin(Heap& heap, Heap::Mark from) {
         s.index = from.block + i;
         s.live.assign(words_for(s.heap.end), 0);
         s.text.assign(words_for(s.heap.end), 0);
+        s.cell.assign(words_for(s.heap.end), 0);
         s.to.clear();
     }
     m_by_address.resize(m_count);
@@ -54,7 +55,7 @@ int HeapCompactor::find(const void* p) const {
     return static_cast<int>(i);
 }
 
-bool HeapCompactor::mark_object(const void* p, bool is_text) {
+bool HeapCompactor::mark_object(const void* p, Kind kind) {
     int i = find(p);
     if (i < 0)
         return false;
@@ -64,18 +65,21 @@ bool HeapCompactor::mark_object(const void* p, bool is_text) {
     if (s.live[g / 64] & bit)
         return false;
     s.live[g / 64] |= bit;
-    if (is_text)
+    if (kind == Kind::text)
         s.text[g / 64] |= bit;
-    return !is_text;
+    else if (kind == Kind::cell)
+        s.cell[g / 64] |= bit;
+    return kind != Kind::text;
 }
 
-std::size_t HeapCompactor::object_size(const std::byte* p, bool is_text) const {
-    std::size_t bytes = is_text ? sizeof(QuoteText) + reinterpret_cast<const QuoteText*>(p)->size
-                                : sizeof(Node) + sizeof(Term) * reinterpret_cast<const Node*>(p)->arity;
+std::size_t HeapCompactor::object_size(const std::byte* p, Kind kind) const {
+    std::size_t bytes = kind == Kind::text   ? sizeof(QuoteText) + reinterpret_cast<const QuoteText*>(p)->size
+                        : kind == Kind::cell ? 2 * sizeof(Term)
+                                             : sizeof(Node) + sizeof(Term) * reinterpret_cast<const Node*>(p)->arity;
     return (bytes + granule - 1) & ~(granule - 1);
 }
 
-// Calls f(address, is_text) for the marked objects of a span in address order.
+// Calls f(address, kind) for the marked objects of a span in address order.
 template <typename F>
 void HeapCompactor::for_each_object(const Span& s, F&& f) const {
     for (std::size_t w = 0; w < s.live.size(); ++w) {
@@ -84,7 +88,7 @@ void HeapCompactor::for_each_object(const Span& s, F&& f) const {
             int k = __builtin_ctzll(bits);
             bits &= bits - 1;
             std::uint64_t bit = std::uint64_t(1) << k;
-            f(s.heap.block + (w * 64 + static_cast<std::size_t>(k)) * granule, (s.text[w] & bit) != 0);
+            f(s.heap.block + (w * 64 + static_cast<std::size_t>(k)) * granule, kind_at(s, w, bit));
         }
     }
 }
@@ -97,15 +101,15 @@ void HeapCompactor::for_each_move(F&& f) {
     std::size_t used = m_from.used;
     for (std::size_t i = 0; i < m_count; ++i) {
         Span& s = m_spans[i];
-        for_each_object(s, [&](std::byte* p, bool is_text) {
-            std::size_t size = object_size(p, is_text);
+        for_each_object(s, [&](std::byte* p, Kind kind) {
+            std::size_t size = object_size(p, kind);
             bool jumped = false;
             if (used + size > m_spans[dest].heap.size) {
                 ++dest;
                 used = 0;
                 jumped = true;
             }
-            f(s, p, is_text, size, m_spans[dest].heap.block + used, jumped);
+            f(s, p, kind, size, m_spans[dest].heap.block + used, jumped);
             used += size;
         });
     }
@@ -122,7 +126,7 @@ void HeapCompactor::plan() {
         s.jump.assign(s.live.size(), 64);
         s.jump_to.assign(s.live.size(), nullptr);
     }
-    for_each_move([&](Span& s, std::byte* p, bool, std::size_t size, std::byte* to, bool jumped) {
+    for_each_move([&](Span& s, std::byte* p, Kind, std::size_t size, std::byte* to, bool jumped) {
         std::size_t g = static_cast<std::size_t>(p - s.heap.block) / granule;
         std::size_t w = g / 64;
         if (!s.to[w]) {
@@ -150,24 +154,25 @@ std::byte* HeapCompactor::new_place(const Span& s, const std::byte* p) const {
     for (; bits; bits &= bits - 1) {
         auto b = static_cast<std::size_t>(__builtin_ctzll(bits));
         const std::byte* q = s.heap.block + (w * 64 + b) * granule;
-        to += object_size(q, (s.text[w] >> b) & 1);
+        to += object_size(q, kind_at(s, w, std::uint64_t(1) << b));
     }
     return to;
 }
 
-// The arguments of the moved nodes are rewritten while every object is still
+// The terms of the moved nodes and cells are rewritten while every object is still
 // in its old place (the sizes new_place() reads are there), then the objects
 // move in order.
 void HeapCompactor::move() {
     for (std::size_t i = 0; i < m_count; ++i)
-        for_each_object(m_spans[i], [&](std::byte* p, bool is_text) {
-            if (is_text)
+        for_each_object(m_spans[i], [&](std::byte* p, Kind kind) {
+            if (kind == Kind::text)
                 return;
-            auto* n = reinterpret_cast<Node*>(p);
-            for (std::uint32_t a = 0; a < n->arity; ++a)
-                forward(n->args()[a]);
+            Term* args = kind == Kind::cell ? reinterpret_cast<Term*>(p) : reinterpret_cast<Node*>(p)->args();
+            std::uint32_t n = kind == Kind::cell ? 2 : reinterpret_cast<Node*>(p)->arity;
+            for (std::uint32_t a = 0; a < n; ++a)
+                forward(args[a]);
         });
-    for_each_move([&](Span&, std::byte* p, bool, std::size_t size, std::byte* to, bool) {
+    for_each_move([&](Span&, std::byte* p, Kind, std::size_t size, std::byte* to, bool) {
         if (to != p)
             std::memmove(to, p, size);
     });

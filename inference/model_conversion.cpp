@@ -89,11 +89,13 @@ Object Engine::to_model(Term t, std::uint64_t base, bool substitute, VarStyle st
         case Tag::cons: {
             v->kind = x.tag == Tag::name ? ValueKind::name : ValueKind::cons;
             if (x.tag == Tag::name)
-                v->text = m_names.text(x.node->name);
-            Object* args = new_objects(arena, x.node->arity);
-            v->args = {args, x.node->arity};
-            for (std::uint32_t i = 0; i < x.node->arity; ++i)
-                stack.push_back({x.node->args()[i], &args[i]});
+                v->text = m_names.text(x.name());
+            const std::uint32_t n = x.arity();
+            const Term* xa = x.args();
+            Object* args = new_objects(arena, n);
+            v->args = {args, n};
+            for (std::uint32_t i = 0; i < n; ++i)
+                stack.push_back({xa[i], &args[i]});
             break;
         }
         }

@@ -56,7 +56,7 @@ void Engine::collect_slots() {
     LiveSet& live_set = m_live;
     live_set.clear();
     std::vector<std::uint64_t>& vars = m_mark_vars;
-    std::vector<const Node*>& nodes = m_mark_nodes;
+    std::vector<ArgSpan>& nodes = m_mark_nodes;
     vars.clear();
     nodes.clear();
     const bool walk_ground = !m_bigs.empty();
@@ -76,12 +76,12 @@ void Engine::collect_slots() {
         if (t.tag == Tag::var) {
             add_var(t.u);
         } else if (t.compound()) {
-            // A node above the mark is walked once, ground or not: it moves.
-            if (compacting && compactor.above(t.node)) {
+            // A compound above the mark is walked once, ground or not: it moves.
+            if (compacting && compactor.above(t.object())) {
                 if (compactor.mark(t))
-                    nodes.push_back(t.node);
-            } else if (walk_ground || !t.node->ground) {
-                nodes.push_back(t.node);
+                    nodes.push_back(arg_span(t));
+            } else if (walk_ground || !t.no_vars()) {
+                nodes.push_back(arg_span(t));
             }
         } else if (t.tag == Tag::big) {
             BigStore::mark_live(t.big, epoch);
@@ -161,10 +161,10 @@ void Engine::collect_slots() {
     while (!vars.empty() || !nodes.empty()) {
         ++visited;
         if (!nodes.empty()) {
-            const Node* n = nodes.back();
+            ArgSpan n = nodes.back();
             nodes.pop_back();
-            for (std::uint32_t i = 0; i < n->arity; ++i)
-                add_term(n->args()[i]);
+            for (std::uint32_t i = 0; i < n.arity; ++i)
+                add_term(n.args[i]);
             continue;
         }
         std::uint64_t v = vars.back();
@@ -319,7 +319,7 @@ std::size_t Engine::memory_in_use() const {
            m_trail.capacity() * sizeof(std::uint64_t) + m_pairs.capacity() * sizeof(m_pairs[0]) +
            m_walk.capacity() * sizeof(Term) + m_head_levels.capacity() * sizeof(m_head_levels[0]) +
            m_copy_items.capacity() * sizeof(CopyItem) + m_make_store.capacity() * sizeof(Term) +
-           m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(const Node*) +
+           m_mark_vars.capacity() * sizeof(std::uint64_t) + m_mark_nodes.capacity() * sizeof(ArgSpan) +
            m_flag_trail.capacity() * sizeof(std::uint64_t) + m_stale_named.capacity() * sizeof(std::uint64_t) +
            m_loose.capacity() * sizeof(LooseBinding);
 }

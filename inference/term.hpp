@@ -2,7 +2,8 @@
 // Runtime terms of the engine. A Term is a 16-byte tagged value: variables are
 // their numbers (the counter value that named them), atoms, small numbers,
 // character and scan codes and the empty list are held inline; names with
-// arguments, list cells, strings and large numbers point to immutable nodes.
+// arguments, strings and large numbers point to immutable nodes, and a list
+// cell points to its two terms (32 bytes, no header).
 //
 // A Term standing in an argument position also carries the logo id of its
 // object, so that the logo checks of unification are integer compares.
@@ -38,7 +39,7 @@ enum class Tag : std::uint8_t {
     scan,     // code
     nil,
     name,     // node: a name with arguments
-    cons,     // node: args()[0] head, args()[1] tail
+    cons,     // cell: cell[0] head, cell[1] tail
     slot,     // templates only: u = slot number, code = 1 at its first occurrence
 };
 
@@ -49,11 +50,12 @@ struct Term {
     Tag tag = Tag::unbound;
     std::uint8_t code = 0;
     Sign sign = Sign::plus;
-    std::uint8_t flags = 0;  // known_ground, or nothing
+    std::uint8_t flags = 0;  // known_ground, cell_ground
     std::uint32_t logo = 0;
     union {
         std::uint64_t u = 0;
         const Node* node;
+        const Term* cell;
         const Num* big;
         const QuoteText* text;
     };
@@ -73,18 +75,34 @@ struct Term {
     // no unbound variable, a cell made from bound variables), and
     // backtracking undoes such a binding or drops such a cell before any
     // older binding, so the flag never outlives what it was read from. The
-    // node's own `ground` is the structural fact (no variable at all).
+    // structural fact (no variable at all) is the node's own `ground` for a
+    // name, and cell_ground for a list cell.
     static constexpr std::uint8_t known_ground = 1;
+    // On a list cell: no variable anywhere below. A cell has no header, so
+    // the fact is kept by the term that made the cell; every term that
+    // points to the cell is a copy of that one, so the flag goes with it.
+    static constexpr std::uint8_t cell_ground = 2;
     // No unbound variable below, under the current bindings (a variable
     // itself is never ground).
     bool ground() const;
+
+    // On a compound: its arguments, their number, its name id (0 for a
+    // cell), whether no variable is anywhere below it, and the object it
+    // points to.
+    const Term* args() const;
+    std::uint32_t arity() const;
+    std::uint32_t name() const;
+    bool no_vars() const;
+    const void* object() const { return tag == Tag::cons ? static_cast<const void*>(cell) : node; }
+    // On two compounds: the same name and arity.
+    bool same_functor(const Term& other) const;
 };
 static_assert(sizeof(Term) == 16);
 
-// A name with arguments or a list cell. The arguments follow the header.
+// A name with arguments. The arguments follow the header.
 struct alignas(16) Node {
-    std::uint32_t name = 0;   // name id (cons: unused)
-    std::uint32_t arity = 0;  // 2 for a cons
+    std::uint32_t name = 0;   // name id
+    std::uint32_t arity = 0;
     std::uint32_t ground = 0; // 1: no variable anywhere below
     std::uint32_t spare = 0;
     Term* args() { return reinterpret_cast<Term*>(this + 1); }
@@ -92,24 +110,40 @@ struct alignas(16) Node {
 };
 static_assert(sizeof(Node) == 16);
 
-inline bool Term::ground() const {
-    return tag != Tag::var && tag != Tag::slot && (!compound() || (flags & known_ground) || node->ground);
+inline const Term* Term::args() const { return tag == Tag::cons ? cell : node->args(); }
+inline std::uint32_t Term::arity() const { return tag == Tag::cons ? 2 : node->arity; }
+inline std::uint32_t Term::name() const { return tag == Tag::cons ? 0 : node->name; }
+inline bool Term::no_vars() const { return tag == Tag::cons ? (flags & cell_ground) != 0 : node->ground != 0; }
+inline bool Term::same_functor(const Term& other) const {
+    return tag == other.tag && (tag == Tag::cons || (node->name == other.node->name && node->arity == other.node->arity));
 }
 
-// The ground facts of a node whose arguments are all made: `ground` when no
-// argument holds a variable, `known` when none holds an unbound one.
+inline bool Term::ground() const {
+    return tag != Tag::var && tag != Tag::slot && (!compound() || (flags & (known_ground | cell_ground)) ||
+                                                (tag == Tag::name && node->ground));
+}
+
+// The arguments of a compound, for the walks that keep them on a stack.
+struct ArgSpan {
+    const Term* args = nullptr;
+    std::uint32_t arity = 0;
+};
+inline ArgSpan arg_span(const Term& compound) { return {compound.args(), compound.arity()}; }
+
+// The ground facts of a compound whose arguments are all made: `ground` when
+// no argument holds a variable, `known` when none holds an unbound one.
 struct GroundFacts {
     bool ground = true;
     bool known = true;
 };
 
-inline GroundFacts ground_facts(const Node* n) {
+inline GroundFacts ground_facts(const Term* args, std::uint32_t arity) {
     GroundFacts g;
-    for (std::uint32_t i = 0; i < n->arity; ++i) {
-        const Term& a = n->args()[i];
+    for (std::uint32_t i = 0; i < arity; ++i) {
+        const Term& a = args[i];
         if (a.tag == Tag::var || a.tag == Tag::slot)
             return {false, false};
-        if (a.compound() && !a.node->ground) {
+        if (a.compound() && !a.no_vars()) {
             g.ground = false;
             if (!(a.flags & Term::known_ground))
                 g.known = false;
@@ -117,11 +151,15 @@ inline GroundFacts ground_facts(const Node* n) {
     }
     return g;
 }
+inline GroundFacts ground_facts(const Term& compound) { return ground_facts(compound.args(), compound.arity()); }
 
-// Marks a new node ground, or the term that holds it as known to be ground.
-inline void set_ground(Node* n, Term& holder, GroundFacts g) {
-    if (g.ground)
-        n->ground = 1;
+// Marks a new compound, held by `holder`, ground (its node, or the holder's
+// cell_ground for a cell), or else the holder as known to be ground.
+inline void set_ground(Term& holder, GroundFacts g) {
+    if (g.ground && holder.tag == Tag::cons)
+        holder.flags |= Term::cell_ground;
+    else if (g.ground)
+        const_cast<Node*>(holder.node)->ground = 1;
     else if (g.known)
         holder.flags |= Term::known_ground;
 }
@@ -163,6 +201,21 @@ public:
         n->ground = 0;
         n->spare = 0;
         return n;
+    }
+    // A list cell: its two terms, to be written.
+    Term* new_cell() { return static_cast<Term*>(allocate(2 * sizeof(Term))); }
+    // Points the compound `holder` to a new object of its own shape (name
+    // and arity), without flags, and returns its arguments to be written.
+    Term* new_like(Term& holder) {
+        holder.flags = 0;
+        if (holder.tag == Tag::cons) {
+            Term* c = new_cell();
+            holder.cell = c;
+            return c;
+        }
+        Node* n = new_node(holder.node->name, holder.node->arity);
+        holder.node = n;
+        return n->args();
     }
     const QuoteText* new_text(std::string_view text);
 

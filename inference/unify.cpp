@@ -42,11 +42,11 @@ bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
     // whose values are walked are kept in m_walked.
     m_walk.clear();
     ground = true;
-    const Node* n = t.node;
     for (;;) {
-        if (!n->ground) {
-            for (std::uint32_t i = 0; i < n->arity; ++i) {
-                const Term& a = n->args()[i];
+        if (!t.no_vars()) {
+            const Term* args = t.args();
+            for (std::uint32_t i = 0, n = t.arity(); i < n; ++i) {
+                const Term& a = args[i];
                 if (a.tag == Tag::var) {
                     Reached r = reach(a.u);
                     if (!r.value) {
@@ -64,7 +64,7 @@ bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
         }
         if (m_walk.empty())
             return false;
-        n = m_walk.back().node;
+        t = m_walk.back();
         m_walk.pop_back();
     }
 }
@@ -77,12 +77,12 @@ bool Engine::occurs(std::uint64_t var, Term t, bool& ground) {
 // on a trail of their own when backtracking could undo what is below them),
 // so that no later check walks them again.
 bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
-    const Node* n = value.node;
+    const Term* args = value.args();
     bool deeper = false;
     bool ground = true;
     m_walked.clear();
-    for (std::uint32_t i = 0; i < n->arity; ++i) {
-        const Term& a = n->args()[i];
+    for (std::uint32_t i = 0, n = value.arity(); i < n; ++i) {
+        const Term& a = args[i];
         if (a.tag == Tag::var) {
             Reached r = reach(a.u);
             if (!r.value) {
@@ -180,13 +180,13 @@ bool Engine::unify_compound(Term a, Term b, bool check_top_logos) {
         if (!x.compound() || !y.compound()) {
             if (!unify_values(x, y))
                 return fail();
-        } else if (x.node == y.node && x.node->ground) {
-        } else if (x.tag != y.tag || x.node->name != y.node->name || x.node->arity != y.node->arity) {
+        } else if (x.object() == y.object() && x.no_vars()) {
+        } else if (!x.same_functor(y)) {
             return fail();
         } else {
-            const Term* xa = x.node->args();
-            const Term* ya = y.node->args();
-            const std::uint32_t n = x.node->arity;
+            const Term* xa = x.args();
+            const Term* ya = y.args();
+            const std::uint32_t n = x.arity();
             for (std::uint32_t i = 0; i < n; ++i) {
                 if (!m_logos.compatible(xa[i].logo, ya[i].logo)) {
                     m_pairs.resize(bottom);
@@ -243,12 +243,12 @@ bool Engine::strictly_equal(Term a, Term b) {
             case Tag::nil: break;
             case Tag::name:
             case Tag::cons:
-                if (x.node->name != y.node->name || x.node->arity != y.node->arity) {
+                if (!x.same_functor(y)) {
                     ok = false;
                     break;
                 }
-                for (std::uint32_t i = x.node->arity; i-- > 0;)
-                    m_pairs.emplace_back(x.node->args()[i], y.node->args()[i]);
+                for (std::uint32_t i = x.arity(); i-- > 0;)
+                    m_pairs.emplace_back(x.args()[i], y.args()[i]);
                 break;
             default: ok = false; break;
             }
@@ -268,72 +268,73 @@ bool Engine::strictly_equal(Term a, Term b) {
 Term Engine::instantiate(Term pattern, std::uint64_t base) {
     if (pattern.tag == Tag::slot)
         return Term::make_var(base + pattern.u, pattern.logo);
-    if (!pattern.compound() || pattern.node->ground)
+    if (!pattern.compound() || pattern.no_vars())
         return pattern;
     Term root = pattern;
-    const Node* from = pattern.node;
-    Node* top = m_heap.new_node(from->name, from->arity);
-    root.node = top;
+    const Term* from = pattern.args();
+    const std::uint32_t arity = pattern.arity();
+    Term* top = m_heap.new_like(root);
     // Flat templates (the common case) need no stack. Their other arguments
-    // are constants and ground nodes: only the slots decide the flags.
+    // are constants and ground compounds: only the slots decide the flags.
     bool flat = true;
     GroundFacts facts;
-    for (std::uint32_t i = 0; i < from->arity; ++i) {
-        Term a = from->args()[i];
+    for (std::uint32_t i = 0; i < arity; ++i) {
+        Term a = from[i];
         if (a.tag == Tag::slot) {
             a = deref(Term::make_var(base + a.u, a.logo));
             if (a.tag == Tag::var) {
                 facts = {false, false};
-            } else if (a.compound() && !a.node->ground) {
+            } else if (a.compound() && !a.no_vars()) {
                 facts.ground = false;
                 if (!(a.flags & Term::known_ground))
                     facts.known = false;
             }
-        } else if (a.compound() && !a.node->ground) {
+        } else if (a.compound() && !a.no_vars()) {
             flat = false;
             break;
         }
-        top->args()[i] = a;
+        top[i] = a;
     }
     if (flat) {
-        set_ground(top, root, facts);
+        set_ground(root, facts);
         return root;
     }
     std::vector<CopyItem>& stack = m_copy_items;
     std::size_t bottom = stack.size();
     m_made.clear();
-    m_made.emplace_back(top, &root);
-    stack.push_back({from, top});
+    m_made.push_back(&root);
+    stack.push_back({from, top, arity});
     while (stack.size() > bottom) {
         CopyItem it = stack.back();
         stack.pop_back();
-        for (std::uint32_t i = 0; i < it.from->arity; ++i) {
-            Term a = it.from->args()[i];
+        for (std::uint32_t i = 0; i < it.arity; ++i) {
+            Term a = it.from[i];
             if (a.tag == Tag::slot) {
                 a = deref(Term::make_var(base + a.u, a.logo));
-            } else if (a.compound() && !a.node->ground) {
-                Node* n = m_heap.new_node(a.node->name, a.node->arity);
-                stack.push_back({a.node, n});
-                a.node = n;
-                m_made.emplace_back(n, &it.to->args()[i]);
+            } else if (a.compound() && !a.no_vars()) {
+                const Term* args = a.args();
+                std::uint32_t n = a.arity();
+                stack.push_back({args, m_heap.new_like(a), n});
+                m_made.push_back(&it.to[i]);
             }
-            it.to->args()[i] = a;
+            it.to[i] = a;
         }
     }
-    // Every node is made after the one that holds it: going backwards, the
-    // arguments of each are final when it is looked at.
+    // Every compound is made after the one that holds it: going backwards,
+    // the arguments of each are final when it is looked at.
     for (std::size_t k = m_made.size(); k-- > 0;)
-        set_ground(m_made[k].first, *m_made[k].second, ground_facts(m_made[k].first));
+        set_ground(*m_made[k], ground_facts(*m_made[k]));
     return root;
 }
 
-void Engine::ground_instance(Node* n, Term& holder) {
-    for (std::uint32_t i = 0; i < n->arity; ++i) {
-        Term& a = n->args()[i];
+void Engine::ground_instance(Term& holder) {
+    Term* args = const_cast<Term*>(holder.args());
+    for (std::uint32_t i = 0, n = holder.arity(); i < n; ++i) {
+        Term& a = args[i];
         if (a.tag == Tag::var)
             a = deref(a);
     }
-    set_ground(n, holder, ground_facts(n));
+    set_ground(holder, ground_facts(holder));
 }
 
 const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uint64_t base) {
@@ -347,7 +348,7 @@ const Term* Engine::instantiate_args(const Term* args, std::uint32_t n, std::uin
 
 // A substituted copy of `t` in another heap (the make store, or back into the
 // runtime heap); variables keep their numbers. A copy holds no bound
-// variable, so its nodes without a variable are marked ground.
+// variable, so its compounds without a variable are marked ground.
 Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
     auto copy_leaf = [&](Term x) {
         if (x.tag == Tag::big)
@@ -363,33 +364,35 @@ Term Engine::copy_term(Term t, Heap& heap, BigStore& bigs) {
     if (!root.compound())
         return copy_leaf(root);
     std::vector<CopyItem> stack;
-    std::vector<Node*> made;
-    Node* top = heap.new_node(root.node->name, root.node->arity);
-    stack.push_back({root.node, top});
-    made.push_back(top);
-    root.node = top;
+    std::vector<Term*> made;
+    const Term* from = root.args();
+    std::uint32_t arity = root.arity();
+    stack.push_back({from, heap.new_like(root), arity});
+    made.push_back(&root);
     while (!stack.empty()) {
         CopyItem it = stack.back();
         stack.pop_back();
-        for (std::uint32_t i = 0; i < it.from->arity; ++i) {
-            Term a = deref(it.from->args()[i]);
+        for (std::uint32_t i = 0; i < it.arity; ++i) {
+            Term a = deref(it.from[i]);
             a.flags = 0;
             if (a.compound()) {
-                Node* n = heap.new_node(a.node->name, a.node->arity);
-                stack.push_back({a.node, n});
-                made.push_back(n);
-                a.node = n;
+                const Term* args = a.args();
+                std::uint32_t n = a.arity();
+                stack.push_back({args, heap.new_like(a), n});
+                made.push_back(&it.to[i]);
             } else {
                 if (a.tag == Tag::var)
                     m_copied_vars_end = std::max(m_copied_vars_end, a.u + 1);
                 a = copy_leaf(a);
             }
-            it.to->args()[i] = a;
+            it.to[i] = a;
         }
     }
-    // Every node is made after the one that holds it.
+    // Every compound is made after the one that holds it. A copy holds no
+    // bound variable: only the structural fact is set.
     for (std::size_t k = made.size(); k-- > 0;)
-        made[k]->ground = ground_facts(made[k]).ground ? 1 : 0;
+        if (ground_facts(*made[k]).ground)
+            set_ground(*made[k], {true, true});
     return root;
 }
 

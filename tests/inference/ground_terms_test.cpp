@@ -103,6 +103,15 @@ const Case cases[] = {
     {"a make over a ground list built after its recursive calls",
      "@build(3, L), $make({$number}: X, @elem(X, L), K), @first_number(K, Y), @one(Z, Y).",
      "L->[3,2,1], X->~V1, K->[3,2,1], Y->3, Z->[3]"},
+    // A list cell has no header: whether it holds a variable is a flag of
+    // the term that holds it, set on templates and on the cells heads build.
+    {"a variable two cells down keeps the cells above it from being taken for ground",
+     "{$term}: L = [1, [[X]]], {$term}: X = L.", nullptr},
+    {"a ground list template met again through a binding",
+     "{$term}: L = [a, [b]], @same(L, M), {$term}: M = [a, [b]], {$term}: N = [L, M].",
+     "L->[a,[b]], M->[a,[b]], N->[[a,[b]],[a,[b]]]"},
+    {"a cell that a head builds around a variable, bound to a term holding it",
+     "@p(V, Y), {$term}: V = [Y].", nullptr},
 };
 
 TEST(GroundTerms, KnownGroundTermsGiveTheReferenceResults) {
