@@ -14,8 +14,25 @@ using frontend::Arena;
 
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
-// function calls.
-[[gnu::flatten]] bool Engine::call(const CGoal& g, std::uint64_t base) {
+// function calls. The claim a rule's body of one claim leaves pending runs
+// next in the same loop, as run() would run it, while neither the break
+// look nor the memory check is due (run() takes those).
+[[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base) {
+    const CGoal* g = &goal;
+    for (;;) {
+        if (!call_one(*g, base))
+            return false;
+        if (!m_pending || m_poll_countdown == 1 || m_counter >= m_next_collect)
+            return true;
+        --m_poll_countdown;
+        g = m_pending;
+        base = m_pending_base;
+        m_pending = nullptr;
+        --m_index;  // see run()
+    }
+}
+
+bool Engine::call_one(const CGoal& g, std::uint64_t base) {
     const CTopic* topic = g.topic;
     if (!topic || topic->entry->paragraph.kind == frontend::ParagraphKind::nil_paragraph) [[unlikely]]
         unresolved_claim(g, base);

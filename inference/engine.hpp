@@ -326,6 +326,7 @@ private:
     }
 
     bool call(const CGoal& goal, std::uint64_t base);
+    bool call_one(const CGoal& goal, std::uint64_t base);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
