@@ -501,8 +501,6 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         return false;
     }
     m_counter = base + rule.nvars;
-    if (m_counter > m_peak)
-        m_peak = m_counter;
     if (m_uses_get)
         m_renaming.whole_rule = true;
     if (m_trace)

@@ -107,7 +107,6 @@ void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::
     cp.frame_index = index;
     cp.counter = m_counter;
     cp.watermark = m_watermark;
-    cp.peak = m_peak;
     cp.trail = m_trail.size();
     cp.flag_trail = m_flag_trail.size();
     cp.heap = m_heap.mark();
@@ -158,6 +157,7 @@ void Engine::restore(const ChoicePoint& cp) {
     undo_flags(cp.flag_trail);
     m_heap.reset(cp.heap);
     m_bigs.reset(cp.bigs);
+    m_peak = std::max(m_peak, m_counter);
     m_counter = cp.counter;
     m_watermark = cp.watermark;
 }
@@ -376,6 +376,7 @@ bool Engine::step(const CGoal& g) {
         std::uint32_t fi = 0;
         after_current(f, fi);
         push_choice(ChoiceKind::make, &g, f, fi);
+        m_choices.back().peak = std::max(m_peak, m_counter);
         m_peak = m_counter;
         m_make_store.clear();
         m_store_heap.clear();
@@ -600,7 +601,7 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     std::uint64_t saved_peak = cp.peak;
     Hold hold(*this, f);
     pop_choice();
-    std::uint64_t inner_peak = m_peak;
+    std::uint64_t inner_peak = std::max(m_peak, m_counter);
     m_peak = std::max(saved_peak, inner_peak);
     // The inner proof's variables were not trailed; the result names some of
     // them, unbound in the state the make started from. Reading first spares

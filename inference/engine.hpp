@@ -98,7 +98,7 @@ struct ChoicePoint {
     std::uint32_t frame_index = 0;
     std::uint64_t counter = 0;
     std::uint64_t watermark = 0;
-    std::uint64_t peak = 0;
+    std::uint64_t peak = 0;  // make: the peak of the counter before it (see m_peak)
     std::size_t trail = 0;
     std::size_t flag_trail = 0;
     Heap::Mark heap;
@@ -420,7 +420,9 @@ private:
     Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
-    std::uint64_t m_peak = 0;       // highest counter since the innermost make began
+    // The highest counter since the innermost make began is the greater of
+    // this and the counter: it is raised only when the counter goes down.
+    std::uint64_t m_peak = 0;
     std::uint64_t m_next_collect = 0;  // the counter that runs maintain(); 0 asks for a memory check
     std::uint64_t m_collect_at = 0;    // the counter of the next collection
     std::size_t m_budget = 0;
