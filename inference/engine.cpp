@@ -473,6 +473,8 @@ bool Engine::step(const CGoal& g) {
     case Op::no_pause:
         set_flag(Flag::pause_after_answers, false);
         break;
+    default:
+        __builtin_unreachable();  // every kind has its case: no range check
     }
     ++m_index;
     return true;
