@@ -470,6 +470,13 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     return apply_rule(topic.rules[r], args, goal, base, frame, index);
 }
 
+// Backtracking to a call's choice point: the next candidate, with its
+// application compiled in as into call().
+[[gnu::flatten]] bool Engine::retry_rules(ChoicePoint& cp) {
+    const CGoal& g = *cp.goal;
+    return try_rules(&cp, *g.topic, cp.index, cp.args, g, cp.base, cp.frame, cp.frame_index);
+}
+
 template <typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {

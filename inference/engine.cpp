@@ -216,7 +216,7 @@ bool Engine::backtrack() {
         std::uint64_t base = cp.base;
         switch (cp.kind) {
         case ChoiceKind::rules:
-            if (try_rules(&cp, *g.topic, cp.index, cp.args, g, base, f, fi))
+            if (retry_rules(cp))
                 return true;
             continue;
         case ChoiceKind::data:

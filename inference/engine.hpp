@@ -333,6 +333,7 @@ private:
                    const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
         return try_candidates(cp, topic, candidates(topic, goal, args), first, args, goal, base, frame, index);
     }
+    bool retry_rules(ChoicePoint& cp);
     // try_rules() with the call's candidate list already found.
     bool try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
