@@ -94,26 +94,33 @@ void Engine::poll_now() {
 // ---- choice points ---------------------------------------------------------------
 
 void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
-    if (m_choices.size() >= m_limits.max_choice_points)
-        base::raise(base::error_stack_overflow);
-    if (m_choices.size() == m_choices.capacity() &&
-        memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
-        base::raise(m_budget_error);
-    ChoicePoint& cp = m_choices.emplace_back();
-    cp.kind = kind;
-    cp.goal = goal;
-    cp.frame = frame;
+    if (m_choices.size() == m_choices.capacity()) [[unlikely]]
+        grow_choices();
     retain(frame);
-    cp.frame_index = index;
-    cp.counter = m_counter;
-    cp.watermark = m_watermark;
-    cp.trail = m_trail.size();
-    cp.flag_trail = m_flag_trail.size();
-    cp.heap = m_heap.mark();
-    cp.kept_args = m_kept_args.mark();
-    cp.bigs = m_bigs.mark();
-    cp.base = m_frame ? m_frame->base : 0;
+    m_choices.push_back({.kind = kind,
+                         .frame = frame,
+                         .frame_index = index,
+                         .counter = m_counter,
+                         .watermark = m_watermark,
+                         .trail = m_trail.size(),
+                         .flag_trail = m_flag_trail.size(),
+                         .heap = m_heap.mark(),
+                         .bigs = m_bigs.mark(),
+                         .goal = goal,
+                         .base = m_frame ? m_frame->base : 0,
+                         .kept_args = m_kept_args.mark()});
     set_trail_boundary();
+}
+
+// The stack of choice points is full: it doubles, but never past the limit
+// on their number, which is therefore reached only here.
+void Engine::grow_choices() {
+    std::size_t n = m_choices.size();
+    if (n >= m_limits.max_choice_points)
+        base::raise(base::error_stack_overflow);
+    if (memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
+        base::raise(m_budget_error);
+    m_choices.reserve(std::min(n == 0 ? std::size_t(1) : 2 * n, m_limits.max_choice_points));
 }
 
 void Engine::pop_choice() {

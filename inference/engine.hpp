@@ -287,6 +287,7 @@ private:
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
+    [[gnu::noinline, gnu::cold]] void grow_choices();
     void pop_choice();
     void cut_to(std::size_t barrier);
     void set_position(Frame* frame, std::uint32_t index);
