@@ -162,8 +162,13 @@ void Engine::cut_to(std::size_t barrier) {
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
     undo_flags(cp.flag_trail);
-    m_heap.reset(cp.heap);
-    m_bigs.reset(cp.bigs);
+    // Most alternatives make no long number, and many no term: nothing to
+    // give back then.
+    Heap::Mark heap = m_heap.mark();
+    if (heap.block != cp.heap.block || heap.used != cp.heap.used)
+        m_heap.reset(cp.heap);
+    if (m_bigs.mark() != cp.bigs)
+        m_bigs.reset(cp.bigs);
     m_peak = std::max(m_peak, m_counter);
     m_counter = cp.counter;
     m_watermark = cp.watermark;
