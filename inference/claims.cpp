@@ -50,11 +50,15 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base) {
         first = inst(g.args[0], base);
         list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
-            if (m_uses_get) [[unlikely]]
-                skipped_rules(*topic, list[0]);
             after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
-            return apply_rule_args(topic->rules[list[0]], arg_at, g, base, f, fi);
+            const CRule& rule = topic->rules[list[0]];
+            if (m_watched) [[unlikely]] {
+                if (m_uses_get)
+                    skipped_rules(*topic, list[0]);
+                return apply_watched(rule, arg_at, g, base, f, fi);
+            }
+            return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
     // Otherwise the arguments go to a scratch buffer; only an open alternative
@@ -477,17 +481,14 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     return try_rules(&cp, *g.topic, cp.index, cp.args, g, cp.base, cp.frame, cp.frame_index);
 }
 
-template <typename ArgAt>
+template <bool Watched, typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
     // Only a `get` reads the renaming table.
-    if (m_uses_get) {
-        m_renaming.vars = rule.vars;
-        m_renaming.base = base;
-        m_renaming.whole_rule = false;
-        if (!m_renaming.extra.empty())
-            m_renaming.extra.clear();
+    if constexpr (Watched) {
+        if (m_uses_get)
+            show_head(rule, base);
     }
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
@@ -496,8 +497,10 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
     bool fresh = base >= m_watermark;
     std::uint32_t written = fresh ? rule.code.shape.slots : 0;
     clear_new_slots(base + written, rule.nvars - written);
-    if (m_trace) [[unlikely]]
-        m_call_line = call_line(goal, call_base);
+    if constexpr (Watched) {
+        if (m_trace)
+            m_call_line = call_line(goal, call_base);
+    }
     if (goal.plain_heads && fresh) {
         // Distinct variables whose logos agree with the call's: each takes
         // its argument's value as it stands.
@@ -508,17 +511,28 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         return false;
     }
     m_counter = base + rule.nvars;
-    if (m_uses_get)
-        m_renaming.whole_rule = true;
-    if (m_trace)
-        write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
+    if constexpr (Watched) {
+        if (m_uses_get)
+            m_renaming.whole_rule = true;
+        if (m_trace)
+            write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
+    }
     enter(rule.body, base, frame, index);
     return true;
 }
 
+template <typename ArgAt>
+bool Engine::apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
+                           Frame* frame, std::uint32_t index) {
+    return apply_rule_args<true>(rule, arg_at, goal, call_base, frame, index);
+}
+
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
-    return apply_rule_args(rule, [args](std::uint32_t k) { return args[k]; }, goal, call_base, frame, index);
+    auto arg_at = [args](std::uint32_t k) { return args[k]; };
+    if (m_watched) [[unlikely]]
+        return apply_watched(rule, arg_at, goal, call_base, frame, index);
+    return apply_rule_args<false>(rule, arg_at, goal, call_base, frame, index);
 }
 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {

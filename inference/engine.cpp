@@ -55,6 +55,7 @@ void Engine::begin(frontend::GoalList question) {
     m_console.show_search_cue(true);
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
     m_uses_get = m_program->uses_get();
+    m_watched = m_uses_get;
     m_counter = m_program->question_vars().names.size();
     m_peak = m_counter;
     ensure_slots(m_counter + 1);
@@ -599,10 +600,12 @@ void Engine::set_flag(Flag flag, bool on) {
         m_kb.set_flag(flag);
     else
         m_kb.clear_flag(flag);
-    if (flag == Flag::show_trace)
+    if (flag == Flag::show_trace) {
         m_trace = on;
-    else
+        m_watched = m_uses_get || on;
+    } else {
         m_console.show_search_cue(on);
+    }
 }
 
 // The end of a make: every solution of the claim has been collected and the

@@ -344,10 +344,16 @@ private:
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
     // apply_rule() with `arg_at(k)` giving the call's argument k (from a
-    // buffer, or made from the goal's template as the head needs it).
-    template <typename ArgAt>
+    // buffer, or made from the goal's template as the head needs it). Only
+    // `Watched` keeps the renaming table (with `get`) and writes the trace;
+    // apply_watched() is that one, out of line but in one body, so that the
+    // usual application spends nothing on either.
+    template <bool Watched, typename ArgAt>
     bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                          Frame* frame, std::uint32_t index);
+    template <typename ArgAt>
+    [[gnu::noinline, gnu::flatten]] bool apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal,
+                                                       std::uint64_t call_base, Frame* frame, std::uint32_t index);
     [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
@@ -456,6 +462,7 @@ private:
     // kept (also as the rules the index skips would leave it), and every
     // binding under a choice point is trailed.
     bool m_uses_get = false;
+    bool m_watched = false;  // m_uses_get or m_trace: rule applications keep the table or trace
 
     RenamingTable m_renaming;
     Heap m_store_heap{std::size_t(3) << 30};
