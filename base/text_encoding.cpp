@@ -68,8 +68,8 @@ bool is_ascii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
-// One code point of strict UTF-8 starting at `at` (which it moves past), or
-// nullopt for a malformed sequence.
+}  // namespace
+
 std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at) {
     auto b0 = static_cast<unsigned char>(bytes[at]);
     int length = 0;
@@ -100,8 +100,6 @@ std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at)
     at += static_cast<std::size_t>(length);
     return cp;
 }
-
-}  // namespace
 
 char32_t cp437_character(unsigned char byte) {
     return byte < 128 ? char32_t(byte) : upper_half[static_cast<std::size_t>(byte - 128)];

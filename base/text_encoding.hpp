@@ -31,6 +31,10 @@ struct DecodedText {
     FileEncoding encoding = FileEncoding::utf8;
 };
 
+// One code point of strict UTF-8 starting at `at`, which must be inside
+// `bytes` (moved past it), or nullopt for a malformed sequence (`at` left).
+std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at);
+
 // The CP437 text of UTF-8 bytes; nullopt when the bytes are not valid UTF-8
 // (overlong forms, surrogates, truncated sequences) or name a character that
 // CP437 lacks. ASCII, control characters included, stays as it is.

@@ -175,9 +175,16 @@ void Parser::enter_level() {
     }
 }
 
+// Every 1,024 ticks the user break is looked at, every 16,384 the console's
+// idle hook runs: a long text reads no keys, and the hook is where the size
+// notice's Ctrl+Q is read and what was written is drawn.
 void Parser::poll_break() {
-    if ((++m_ticks & 0x3ff) == 0 && m_ctx.user_break && m_ctx.user_break->load())
+    if ((++m_ticks & 0x3ff) != 0)
+        return;
+    if (m_ctx.user_break && m_ctx.user_break->load())
         base::raise(base::error_user_break);
+    if ((m_ticks & 0x3fff) == 0)
+        m_ctx.console.idle();
 }
 
 Parser::Mark Parser::mark() const {

@@ -306,12 +306,20 @@ std::size_t token_end(std::string_view text, std::size_t at) {
     return at + scanner.offset();
 }
 
-bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break) {
+bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break,
+                Console* idle) {
+    constexpr std::size_t idle_interval = 65536;  // characters between two runs of the idle hook
     Scanner scanner(text, nullptr, messages, user_break);
+    std::size_t next_idle = idle ? idle_interval : std::numeric_limits<std::size_t>::max();
     Token token;
     for (;;) {
         switch (scanner.next(token)) {
-        case Scanner::Step::token: break;
+        case Scanner::Step::token:
+            if (scanner.offset() >= next_idle) [[unlikely]] {
+                next_idle = scanner.offset() + idle_interval;
+                idle->idle();
+            }
+            break;
         case Scanner::Step::end: return true;
         case Scanner::Step::fault: return false;
         }

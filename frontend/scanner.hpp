@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frontend/arena.hpp"
+#include "frontend/console.hpp"
 #include "frontend/edit_messages.hpp"
 #include "frontend/token.hpp"
 
@@ -27,7 +28,10 @@ bool scan_text(std::string_view text, TokenList& tokens, Arena& arena, EditMessa
 
 // Scans the whole text as scan_text does and keeps nothing: the same result,
 // the same message on failure, the same polling, but no token and no arena.
-bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break = nullptr);
+// With `idle` given, its Console::idle runs every so often on a long text
+// (what it raises goes through).
+bool scan_check(std::string_view text, EditMessages& messages, const std::atomic<bool>* user_break = nullptr,
+                Console* idle = nullptr);
 
 // The offset just past the token that starts at `at` in `text`; `at` itself
 // when no token starts there. Tokens do not depend on what precedes them, so

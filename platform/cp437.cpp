@@ -1,6 +1,7 @@
 #include "platform/cp437.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -96,9 +97,19 @@ PlainGlyph cp437_plain(unsigned char byte) {
 
 void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper) {
     static const char hex[] = "0123456789abcdef";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         auto b = static_cast<unsigned char>(c);
-        if (b == '\n' || b == '\t' || (b >= 32 && b < 127) || b >= 160 ||
+        if (b >= 128 && upper == UpperBytes::utf8) {
+            // A whole character is itself, unless it is a C1 control.
+            std::size_t end = i;
+            if (std::optional<char32_t> cp = base::next_code_point(text, end); cp && *cp >= 160) {
+                out.append(text.substr(i, end - i));
+                i = end - 1;
+                continue;
+            }
+        }
+        if (b == '\n' || b == '\t' || (b >= 32 && b < 127) || (b >= 160 && upper == UpperBytes::raw) ||
             (b >= 128 && upper == UpperBytes::converted)) {
             out += c;
         } else if (b < 32) {
@@ -117,6 +128,12 @@ void append_visible_bytes(std::string& out, std::string_view text, UpperBytes up
 std::string visible_bytes(std::string_view text) {
     std::string out;
     append_visible_bytes(out, text);
+    return out;
+}
+
+std::string visible_file_name(std::string_view name) {
+    std::string out;
+    append_visible_bytes(out, name, UpperBytes::utf8);
     return out;
 }
 

@@ -45,14 +45,19 @@ PlainGlyph cp437_plain(unsigned char byte);
 
 // What the bytes above 127 are on their way out: sent as they are, 128..159
 // are the C1 control codes; converted to UTF-8 (as CP437 characters) they are
-// all characters.
-enum class UpperBytes : unsigned char { raw, converted };
+// all characters; taken as UTF-8 (a file name on disk), a valid sequence is
+// one character and any other byte stands alone.
+enum class UpperBytes : unsigned char { raw, converted, utf8 };
 
 // Text for a terminal outside the screen (the batch verbs' output, stderr
 // after the terminal is restored): control bytes other than LF and TAB
 // become ^X (^[ for ESC), DEL ^?, and raw C1 bytes \xNN; every other byte is
-// itself.
+// itself. With UpperBytes::utf8 a UTF-8 character from U+00A0 on is itself
+// and every other byte above 127 (a C1 control, a byte of no valid
+// sequence) is \xNN.
 void append_visible_bytes(std::string& out, std::string_view text, UpperBytes upper = UpperBytes::raw);
 std::string visible_bytes(std::string_view text);
+// A name as it is spelled on disk (UTF-8 as a rule), for a message on stderr.
+std::string visible_file_name(std::string_view name);
 
 }  // namespace platform

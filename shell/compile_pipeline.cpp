@@ -9,7 +9,15 @@
 namespace shell {
 
 void write_lines(frontend::Console& console, std::string_view text) {
+    // Writing a long text back takes a while, and reads no keys: the idle
+    // hook runs now and then, as it does while the text is scanned and parsed.
+    constexpr unsigned idle_lines = 256;
+    unsigned countdown = idle_lines;
     while (!text.empty()) {
+        if (--countdown == 0) {
+            countdown = idle_lines;
+            console.idle();
+        }
         std::size_t nl = text.find('\n');
         if (nl == std::string_view::npos) {
             console.write(text);
@@ -30,7 +38,7 @@ bool compile_text(SlotKind slot, std::string_view text, frontend::KnowledgeBase&
     // before "Parsing...".
     console.write("Scanning...");
     console.newline();
-    bool ok = frontend::scan_check(text, messages, user_break);
+    bool ok = frontend::scan_check(text, messages, user_break, &console);
     if (ok) {
         console.log_event(name + " scanned.");
         console.write("Parsing...");

@@ -57,8 +57,8 @@ std::string keep_changed_texts(const SlotTable& slots, const std::string& curren
         if (kept.empty())
             report += "vorkel: the changed " + slot + " could not be kept: no place to write it\n";
         else
-            report += "vorkel: the changed " + slot + " is kept in " + platform::visible_bytes(kept) +
-                      (record.file.is_nil() ? "" : " (" + platform::visible_bytes(*record.file.pc_dos) + " is unchanged)") +
+            report += "vorkel: the changed " + slot + " is kept in " + platform::visible_file_name(kept) +
+                      (record.file.is_nil() ? "" : " (" + platform::visible_file_name(*record.file.pc_dos) + " is unchanged)") +
                       "\n";
     }
     return report;

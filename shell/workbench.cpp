@@ -77,7 +77,7 @@ WorkbenchEnd run_workbench(Session& session, const std::string& colour_path, con
     desktop.windows().remove_below(kept_window_limit);
     desktop.present(platform::CursorMode::hidden);
     if (!platform::write_settings(settings_out, desktop.settings()))
-        end.report += "vorkel: could not write the settings file " + platform::visible_bytes(settings_out) +
+        end.report += "vorkel: could not write the settings file " + platform::visible_file_name(settings_out) +
                       "; the key-hint changes of this session are lost\n";
     desktop.clear_terminal();
     return end;

@@ -80,3 +80,28 @@ TEST(VisibleBytes, ControlBytesAreShownAndTheRestKept) {
     append_visible_bytes(converted, "\x1b\x7f\x80\x9b\xa0", UpperBytes::converted);
     EXPECT_EQ(converted, "^[^?\x80\x9b\xa0");
 }
+
+// A file name is UTF-8 as a rule: its characters are shown as they are, and
+// nothing that a terminal would act on goes out raw.
+TEST(VisibleBytes, FileNamesKeepTheirUtf8Characters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"/home/ana/caf\xc3\xa9.SAY", "/home/ana/caf\xc3\xa9.SAY"},              // é
+        {"\xc3\x84pfel \xd0\x94\xd0\xb0", "\xc3\x84pfel \xd0\x94\xd0\xb0"},  // Ä, Cyrillic: continuation bytes below 160
+        {"\xe2\x82\xac \xf0\x9f\x99\x82", "\xe2\x82\xac \xf0\x9f\x99\x82"},  // three and four bytes
+        {"a\x1b[31mb\x7f", "a^[[31mb^?"},                                   // C0 and DEL
+        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},                                // U+009B, the C1 CSI
+        {"caf\xe9 \xff\x80", "caf\\xe9 \\xff\\x80"},                          // Latin-1, stray bytes
+        {"\xc3", "\\xc3"},                                                  // cut short at the end
+        {"\xe2\x82" "x", "\\xe2\\x82" "x"},                                  // cut short before ASCII
+        {"\xc0\xaf \xed\xa0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},                // overlong, surrogate
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(visible_file_name(c.in), c.out) << c.in;
+        std::string appended = "x";
+        append_visible_bytes(appended, c.in, UpperBytes::utf8);
+        EXPECT_EQ(appended, "x" + c.out);
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "printers/canonical_printer.hpp"
 #include "tests/support/memory_console.hpp"
 
@@ -87,6 +89,41 @@ TEST_F(Pipelines, ARejectionClearsItsSlot) {
     EXPECT_FALSE(compile(SlotKind::say, "$map ~"));
     EXPECT_EQ(kb.question(), nullptr);
     EXPECT_EQ(kb.find_topic("q"), nullptr);
+}
+
+// Notes the stage a compile is in each time the idle hook runs.
+struct StageConsole : test_support::MemoryConsole {
+    std::set<std::string> stages;
+    void idle() override {
+        auto ends_with = [&](std::string_view tail) { return std::string_view(output).ends_with(tail); };
+        if (ends_with("Scanning...\n"))
+            stages.insert("scanning");
+        else if (ends_with("Parsing...\n"))
+            stages.insert("parsing");
+        else if (output.find("accepted:\n") != std::string::npos)
+            stages.insert("printing");
+        else
+            stages.insert("elsewhere: " + output);
+    }
+};
+
+// A long text reads no keys while it is scanned, parsed and written back:
+// each stage runs the console's idle hook now and then, where the workbench
+// reads the size notice's Ctrl+Q.
+TEST(PipelineIdle, EveryStageOfALongTextRunsTheIdleHook) {
+    std::string text = "$map !n -> {$name}\n$topic @p(!n)\n$para @p\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "$rule @p(n" + std::to_string(i) + ").\n";
+    text += "$end_para\n";
+    frontend::KnowledgeBase kb;
+    frontend::EditMessages messages;
+    StageConsole console;
+    ASSERT_TRUE(compile_text(SlotKind::say, text, kb, messages, console));
+    EXPECT_EQ(console.stages, (std::set<std::string>{"scanning", "parsing", "printing"}));
+    // A short text is done before the hook is due.
+    StageConsole quick;
+    ASSERT_TRUE(compile_text(SlotKind::say, description, kb, messages, quick));
+    EXPECT_TRUE(quick.stages.empty());
 }
 
 }  // namespace

@@ -319,6 +319,27 @@ TEST_F(TextModeTest, CtrlCWhileCompilingIsReportedAndTheEditorComesBack) {
     EXPECT_FALSE(user_break.pending());
 }
 
+// The terminal shrinks while a long text compiles: nothing reads keys, yet
+// the notice's Ctrl+Q ends the program at once (the text stays marked, to be
+// kept), the keys typed at the notice before it dropped. With the screen
+// shown, a compile reads no key.
+TEST_F(TextModeTest, CtrlQAtTheSizeNoticeEndsALongCompile) {
+    std::string text = "$map !n -> {$name}\n$topic @p(!n)\n$para @p\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "$rule @p(n" + std::to_string(i) + ").\n";
+    text += "$end_para\n";
+    session.slots.set_slot_text(SlotKind::say, SlotText::marked(text));
+    backend.notice_shown = true;
+    keys("x Esc QUIT Space");
+    EXPECT_THROW(compile_slot(ctx, SlotKind::say), platform::QuitRequest);
+    EXPECT_EQ(backend.keys_left(), 1u);
+    EXPECT_TRUE(session.slots.slot_record(SlotKind::say).text.is_marked());
+    backend.notice_shown = false;
+    EXPECT_TRUE(compile_slot(ctx, SlotKind::say));
+    EXPECT_EQ(backend.keys_left(), 1u);
+    EXPECT_NE(ctx.kb.find_topic("p"), nullptr);
+}
+
 // The compile's lines go into the view below its text: after a text that
 // fills the view, and after a last line without a line break. A break at
 // the singleton warning keeps them on the screen behind the message box.

@@ -315,6 +315,13 @@ TEST(Workbench, QuitFromTheSizeNoticeKeepsTheChangedTexts) {
     std::string report = keep_changed_texts(slots, dir);
     EXPECT_EQ(report, "vorkel: the changed <question> is kept in " + path + ".unsaved.1 (" + path + " is unchanged)\n");
     EXPECT_EQ(base::read_text_file(path + ".unsaved.1"), "caf\xc3\xa9");  // UTF-8 on disk, as a save writes it
+    // A name in the user's own language is shown as it is spelled.
+    const std::string own = dir + "/\xc3\x84pfel-\xd0\x94.SAY";
+    SlotTable named;
+    named.set_slot(SlotKind::say, SlotFile::dos(own), SlotText::marked("x"));
+    EXPECT_EQ(keep_changed_texts(named, dir),
+              "vorkel: the changed <description> is kept in " + own + ".unsaved (" + own + " is unchanged)\n");
+    EXPECT_EQ(base::read_text_file(own + ".unsaved"), "x");
     SlotTable no_file;
     no_file.set_slot_text(SlotKind::ask, SlotText::marked("loose"));
     EXPECT_EQ(keep_changed_texts(no_file, dir), "vorkel: the changed <question> is kept in " + dir + "/unsaved.ASK.unsaved\n");
