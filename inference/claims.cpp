@@ -14,8 +14,25 @@ using frontend::Arena;
 
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
-// function calls.
-[[gnu::flatten]] bool Engine::call(const CGoal& g, std::uint64_t base) {
+// function calls. The claim a rule's body of one claim leaves pending runs
+// next in the same loop, as run() would run it, while neither the break
+// look nor the memory check is due (run() takes those).
+[[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base) {
+    const CGoal* g = &goal;
+    for (;;) {
+        if (!call_one(*g, base))
+            return false;
+        if (!m_pending || m_poll_countdown == 1 || m_counter >= m_next_collect)
+            return true;
+        --m_poll_countdown;
+        g = m_pending;
+        base = m_pending_base;
+        m_pending = nullptr;
+        --m_index;  // see run()
+    }
+}
+
+bool Engine::call_one(const CGoal& g, std::uint64_t base) {
     const CTopic* topic = g.topic;
     if (!topic || topic->entry->paragraph.kind == frontend::ParagraphKind::nil_paragraph) [[unlikely]]
         unresolved_claim(g, base);
@@ -33,11 +50,15 @@ using frontend::Arena;
         first = inst(g.args[0], base);
         list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
-            if (m_uses_get) [[unlikely]]
-                skipped_rules(*topic, list[0]);
             after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
-            return apply_rule_args(topic->rules[list[0]], arg_at, g, base, f, fi);
+            const CRule& rule = topic->rules[list[0]];
+            if (m_watched) [[unlikely]] {
+                if (m_uses_get)
+                    skipped_rules(*topic, list[0]);
+                return apply_watched(rule, arg_at, g, base, f, fi);
+            }
+            return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
     // Otherwise the arguments go to a scratch buffer; only an open alternative
@@ -451,17 +472,21 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     return apply_rule(topic.rules[r], args, goal, base, frame, index);
 }
 
-template <typename ArgAt>
+// Backtracking to a call's choice point: the next candidate, with its
+// application compiled in as into call().
+[[gnu::flatten]] bool Engine::retry_rules(ChoicePoint& cp) {
+    const CGoal& g = *cp.goal;
+    return try_rules(&cp, *g.topic, cp.index, cp.args, g, cp.base, cp.frame, cp.frame_index);
+}
+
+template <bool Watched, typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
     // Only a `get` reads the renaming table.
-    if (m_uses_get) {
-        m_renaming.vars = rule.vars;
-        m_renaming.base = base;
-        m_renaming.whole_rule = false;
-        if (!m_renaming.extra.empty())
-            m_renaming.extra.clear();
+    if constexpr (Watched) {
+        if (m_uses_get)
+            show_head(rule, base);
     }
     ensure_slots(base + rule.nvars + 1);
     if (rule.nargs != goal.nargs)
@@ -470,8 +495,10 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
     bool fresh = base >= m_watermark;
     std::uint32_t written = fresh ? rule.code.shape.slots : 0;
     clear_new_slots(base + written, rule.nvars - written);
-    if (m_trace) [[unlikely]]
-        m_call_line = call_line(goal, call_base);
+    if constexpr (Watched) {
+        if (m_trace)
+            m_call_line = call_line(goal, call_base);
+    }
     if (goal.plain_heads && fresh) {
         // Distinct variables whose logos agree with the call's: each takes
         // its argument's value as it stands.
@@ -482,19 +509,28 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         return false;
     }
     m_counter = base + rule.nvars;
-    if (m_counter > m_peak)
-        m_peak = m_counter;
-    if (m_uses_get)
-        m_renaming.whole_rule = true;
-    if (m_trace)
-        write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
+    if constexpr (Watched) {
+        if (m_uses_get)
+            m_renaming.whole_rule = true;
+        if (m_trace)
+            write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
+    }
     enter(rule.body, base, frame, index);
     return true;
 }
 
+template <typename ArgAt>
+bool Engine::apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
+                           Frame* frame, std::uint32_t index) {
+    return apply_rule_args<true>(rule, arg_at, goal, call_base, frame, index);
+}
+
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
-    return apply_rule_args(rule, [args](std::uint32_t k) { return args[k]; }, goal, call_base, frame, index);
+    auto arg_at = [args](std::uint32_t k) { return args[k]; };
+    if (m_watched) [[unlikely]]
+        return apply_watched(rule, arg_at, goal, call_base, frame, index);
+    return apply_rule_args<false>(rule, arg_at, goal, call_base, frame, index);
 }
 
 std::string Engine::call_line(const CGoal& goal, std::uint64_t base) {

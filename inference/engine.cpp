@@ -55,6 +55,7 @@ void Engine::begin(frontend::GoalList question) {
     m_console.show_search_cue(true);
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
     m_uses_get = m_program->uses_get();
+    m_watched = m_uses_get;
     m_counter = m_program->question_vars().names.size();
     m_peak = m_counter;
     ensure_slots(m_counter + 1);
@@ -95,28 +96,34 @@ void Engine::poll_now() {
 // ---- choice points ---------------------------------------------------------------
 
 void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
-    if (m_choices.size() >= m_limits.max_choice_points)
-        base::raise(base::error_stack_overflow);
-    if (m_choices.size() == m_choices.capacity() &&
-        memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
-        base::raise(m_budget_error);
-    ChoicePoint& cp = m_choices.emplace_back();
-    cp.kind = kind;
-    cp.goal = goal;
-    cp.frame = frame;
+    if (m_choices.size() == m_choices.capacity()) [[unlikely]]
+        grow_choices();
     retain(frame);
-    cp.frame_index = index;
-    cp.loose = m_loose_count;
-    cp.counter = m_counter;
-    cp.watermark = m_watermark;
-    cp.peak = m_peak;
-    cp.trail = m_trail.size();
-    cp.flag_trail = m_flag_trail.size();
-    cp.heap = m_heap.mark();
-    cp.kept_args = m_kept_args.mark();
-    cp.bigs = m_bigs.mark();
-    cp.base = m_frame ? m_frame->base : 0;
+    m_choices.push_back({.kind = kind,
+                         .frame = frame,
+                         .frame_index = index,
+                         .loose = m_loose_count,
+                         .counter = m_counter,
+                         .watermark = m_watermark,
+                         .trail = m_trail.size(),
+                         .flag_trail = m_flag_trail.size(),
+                         .heap = m_heap.mark(),
+                         .bigs = m_bigs.mark(),
+                         .goal = goal,
+                         .base = m_frame ? m_frame->base : 0,
+                         .kept_args = m_kept_args.mark()});
     set_trail_boundary();
+}
+
+// The stack of choice points is full: it doubles, but never past the limit
+// on their number, which is therefore reached only here.
+void Engine::grow_choices() {
+    std::size_t n = m_choices.size();
+    if (n >= m_limits.max_choice_points)
+        base::raise(base::error_stack_overflow);
+    if (memory_in_use() + m_choices.capacity() * sizeof(ChoicePoint) > m_budget)
+        base::raise(m_budget_error);
+    m_choices.reserve(std::min(n == 0 ? std::size_t(1) : 2 * n, m_limits.max_choice_points));
 }
 
 void Engine::pop_choice() {
@@ -156,8 +163,14 @@ void Engine::cut_to(std::size_t barrier) {
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
     undo_flags(cp.flag_trail);
-    m_heap.reset(cp.heap);
-    m_bigs.reset(cp.bigs);
+    // Most alternatives make no long number, and many no term: nothing to
+    // give back then.
+    Heap::Mark heap = m_heap.mark();
+    if (heap.block != cp.heap.block || heap.used != cp.heap.used)
+        m_heap.reset(cp.heap);
+    if (m_bigs.mark() != cp.bigs)
+        m_bigs.reset(cp.bigs);
+    m_peak = std::max(m_peak, m_counter);
     m_counter = cp.counter;
     m_watermark = cp.watermark;
     if (m_loose_count > cp.loose) [[unlikely]]
@@ -218,7 +231,7 @@ bool Engine::backtrack() {
         std::uint64_t base = cp.base;
         switch (cp.kind) {
         case ChoiceKind::rules:
-            if (try_rules(&cp, *g.topic, cp.index, cp.args, g, base, f, fi))
+            if (retry_rules(cp))
                 return true;
             continue;
         case ChoiceKind::data:
@@ -378,6 +391,7 @@ bool Engine::step(const CGoal& g) {
         std::uint32_t fi = 0;
         after_current(f, fi);
         push_choice(ChoiceKind::make, &g, f, fi);
+        m_choices.back().peak = std::max(m_peak, m_counter);
         m_peak = m_counter;
         m_make_store.clear();
         m_store_heap.clear();
@@ -474,6 +488,8 @@ bool Engine::step(const CGoal& g) {
     case Op::no_pause:
         set_flag(Flag::pause_after_answers, false);
         break;
+    default:
+        __builtin_unreachable();  // every kind has its case: no range check
     }
     ++m_index;
     return true;
@@ -586,10 +602,12 @@ void Engine::set_flag(Flag flag, bool on) {
         m_kb.set_flag(flag);
     else
         m_kb.clear_flag(flag);
-    if (flag == Flag::show_trace)
+    if (flag == Flag::show_trace) {
         m_trace = on;
-    else
+        m_watched = m_uses_get || on;
+    } else {
         m_console.show_search_cue(on);
+    }
 }
 
 // The end of a make: every solution of the claim has been collected and the
@@ -602,7 +620,7 @@ bool Engine::finish_make(const ChoicePoint& cp) {
     std::uint64_t saved_peak = cp.peak;
     Hold hold(*this, f);
     pop_choice();
-    std::uint64_t inner_peak = m_peak;
+    std::uint64_t inner_peak = std::max(m_peak, m_counter);
     m_peak = std::max(saved_peak, inner_peak);
     // The inner proof's variables were not trailed; the result names some of
     // them, unbound in the state the make started from. (A binding a `get`

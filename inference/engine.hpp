@@ -101,7 +101,7 @@ struct ChoicePoint {
     std::uint32_t loose = 0;  // programs with `get`: m_loose_count then
     std::uint64_t counter = 0;
     std::uint64_t watermark = 0;
-    std::uint64_t peak = 0;
+    std::uint64_t peak = 0;  // make: the peak of the counter before it (see m_peak)
     std::size_t trail = 0;
     std::size_t flag_trail = 0;
     Heap::Mark heap;
@@ -289,6 +289,7 @@ private:
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
+    [[gnu::noinline, gnu::cold]] void grow_choices();
     void pop_choice();
     void cut_to(std::size_t barrier);
     void set_position(Frame* frame, std::uint32_t index);
@@ -328,12 +329,14 @@ private:
     }
 
     bool call(const CGoal& goal, std::uint64_t base);
+    bool call_one(const CGoal& goal, std::uint64_t base);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
                    const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
         return try_candidates(cp, topic, candidates(topic, goal, args), first, args, goal, base, frame, index);
     }
+    bool retry_rules(ChoicePoint& cp);
     // try_rules() with the call's candidate list already found.
     bool try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
@@ -343,10 +346,16 @@ private:
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
     // apply_rule() with `arg_at(k)` giving the call's argument k (from a
-    // buffer, or made from the goal's template as the head needs it).
-    template <typename ArgAt>
+    // buffer, or made from the goal's template as the head needs it). Only
+    // `Watched` keeps the renaming table (with `get`) and writes the trace;
+    // apply_watched() is that one, out of line but in one body, so that the
+    // usual application spends nothing on either.
+    template <bool Watched, typename ArgAt>
     bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                          Frame* frame, std::uint32_t index);
+    template <typename ArgAt>
+    [[gnu::noinline, gnu::flatten]] bool apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal,
+                                                       std::uint64_t call_base, Frame* frame, std::uint32_t index);
     [[gnu::noinline]] void write_trace(const std::string& call_line, const frontend::Claim& head,
                      frontend::GoalList body, const VarNames& vars, std::uint64_t base);
     [[gnu::noinline]] std::string call_line(const CGoal& goal, std::uint64_t base);
@@ -421,7 +430,9 @@ private:
     Compiler m_runtime_compiler;  // data-file claims, into the runtime heap
     std::uint64_t m_counter = 0;
     std::uint64_t m_watermark = 0;  // no live term holds a variable >= max(counter, this)
-    std::uint64_t m_peak = 0;       // highest counter since the innermost make began
+    // The highest counter since the innermost make began is the greater of
+    // this and the counter: it is raised only when the counter goes down.
+    std::uint64_t m_peak = 0;
     std::uint64_t m_next_collect = 0;  // the counter that runs maintain(); 0 asks for a memory check
     std::uint64_t m_collect_at = 0;    // the counter of the next collection
     std::size_t m_budget = 0;
@@ -453,6 +464,7 @@ private:
     // The program has a `get`, which reads the renaming table: the table is
     // kept (also as the rules the index skips would leave it).
     bool m_uses_get = false;
+    bool m_watched = false;  // m_uses_get or m_trace: rule applications keep the table or trace
 
     RenamingTable m_renaming;
     Heap m_store_heap{std::size_t(3) << 30};

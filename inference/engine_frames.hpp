@@ -33,10 +33,14 @@ inline void Engine::release(Frame* f) {
     }
 }
 
+// The same frame again (a call that goes on in the frame it was called
+// from) keeps its reference as it is.
 inline void Engine::set_position(Frame* frame, std::uint32_t index) {
-    retain(frame);
-    release(m_frame);
-    m_frame = frame;
+    if (frame != m_frame) {
+        retain(frame);
+        release(m_frame);
+        m_frame = frame;
+    }
     m_index = index;
 }
 

@@ -194,6 +194,28 @@ TEST(Engine, RecursionPastTheLimitIsAStackOverflow) {
     EXPECT_EQ(search(kb, console, limits).error, base::error_stack_overflow);
 }
 
+// The limit on open alternatives holds exactly: as many as it allows give
+// every answer, one more ends the search before the first.
+TEST(Engine, OpenAlternativesPastTheLimitAreAStackOverflow) {
+    frontend::KnowledgeBase kb;
+    compile(kb, "$topic @m({$name})\n$para @m\n$rule @m(a).\n$rule @m(b).\n$end_para\n",
+            "@m(A), @m(B), @m(C), @m(D), @m(E).");
+    struct Case {
+        std::size_t limit;
+        int error;
+        std::size_t answers;
+    };
+    const Case cases[] = {{4, base::error_stack_overflow, 0}, {5, -1, 32}, {6, -1, 32}, {1, base::error_stack_overflow, 0}};
+    for (const Case& c : cases) {
+        inference::EngineLimits limits;
+        limits.max_choice_points = c.limit;
+        test_support::MemoryConsole console;
+        Outcome run = search(kb, console, limits);
+        EXPECT_EQ(run.error, c.error) << c.limit;
+        EXPECT_EQ(run.answers.size(), c.answers) << c.limit;
+    }
+}
+
 // Whatever grows (a list held by every frame, a deeper term, open
 // alternatives, long numbers), the search ends when the memory budget is
 // reached, well before the other limits.
