@@ -106,14 +106,16 @@ const Num* BigStore::add(Num value) {
         return &e.num;
     }
     m_items.push_back(Entry{std::move(value)});
+    ++m_count;
     return &m_items.back().num;
 }
 
 void BigStore::reset(std::size_t mark) {
-    while (m_items.size() > mark) {
+    while (m_count > mark) {
         m_bytes -= m_items.back().num.limb_bytes();
         m_spares.keep(std::move(m_items.back().num));
         m_items.pop_back();
+        --m_count;
     }
     while (!m_free.empty() && m_free.back() >= mark)
         m_free.pop_back();

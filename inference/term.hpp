@@ -272,7 +272,8 @@ private:
 class BigStore {
 public:
     const Num* add(Num value);
-    std::size_t mark() const { return m_items.size(); }
+    // The number of entries, kept apart: a deque's size is several loads.
+    std::size_t mark() const { return m_count; }
     void reset(std::size_t mark);
 
     // Collector: marks the number `n` (of any store) live in collection `epoch`.
@@ -281,7 +282,7 @@ public:
     }
     // Frees every number not marked in `epoch`; returns the bytes still held.
     std::size_t sweep(std::uint32_t epoch);
-    bool empty() const { return m_items.size() == m_free.size(); }
+    bool empty() const { return m_count == m_free.size(); }
     // The limb bytes the store holds, counted when numbers come and go.
     std::size_t bytes() const { return m_bytes; }
     // True once the store has grown by as much again as it held after the
@@ -299,6 +300,7 @@ private:
     };
     static constexpr std::size_t sweep_step = std::size_t(2) << 20;
     std::deque<Entry> m_items;
+    std::size_t m_count = 0;  // m_items.size()
     std::vector<std::size_t> m_free;  // indexes of freed entries, ascending
     std::size_t m_bytes = 0;
     std::size_t m_sweep_at = sweep_step;
