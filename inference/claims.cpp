@@ -34,11 +34,11 @@ using frontend::Arena;
 
 bool Engine::call_one(const CGoal& g, std::uint64_t base) {
     const CTopic* topic = g.topic;
-    if (!topic || topic->entry->paragraph.kind == frontend::ParagraphKind::nil_paragraph) [[unlikely]]
-        unresolved_claim(g, base);
-    const Paragraph& p = topic->entry->paragraph;
-    if (p.kind == frontend::ParagraphKind::filename)
+    if (g.callee != Callee::rules) [[unlikely]] {
+        if (g.callee == Callee::none)
+            unresolved_claim(g, base);
         return call_data(g, *topic, base);
+    }
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     // A call with one candidate rule gives the head its arguments straight

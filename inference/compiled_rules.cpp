@@ -194,6 +194,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         g.nargs = static_cast<std::uint32_t>(goal.claim.args.size());
         g.args = compile_objects(goal.claim.args, vars);
         g.topic = find_topic(goal.claim.verb);
+        g.callee = callee_of(g.topic);
         break;
     case GoalKind::if_else: {
         g.op = Op::if_else;
@@ -267,6 +268,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         call.nargs = static_cast<std::uint32_t>(goal.claim.args.size());
         call.args = compile_objects(goal.claim.args, vars);
         call.topic = find_topic(goal.claim.verb);
+        call.callee = callee_of(call.topic);
         new (&args[1]) Term(compile_object(goal.objects[1], vars));
         g.nargs = 2;
         g.args = args;
@@ -293,6 +295,17 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
     case GoalKind::no_pause: g.op = Op::no_pause; break;
     }
     return g;
+}
+
+Callee callee_of(const CTopic* topic) {
+    if (!topic)
+        return Callee::none;
+    switch (topic->entry->paragraph.kind) {
+    case frontend::ParagraphKind::content: return Callee::rules;
+    case frontend::ParagraphKind::filename: return Callee::data_file;
+    case frontend::ParagraphKind::nil_paragraph: break;
+    }
+    return Callee::none;
 }
 
 Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable& names, LogoTable& logos)

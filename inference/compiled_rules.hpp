@@ -57,6 +57,11 @@ struct VarNames {
 struct CGoal;
 struct CTopic;
 
+// What a claim calls, settled when it is compiled: the rules of its topic,
+// the topic's data file, or nothing (no topic, or a nil paragraph).
+enum class Callee : std::uint8_t { rules, data_file, none };
+Callee callee_of(const CTopic* topic);
+
 struct CList {
     const CGoal* goals = nullptr;
     std::uint32_t count = 0;
@@ -66,6 +71,7 @@ struct CGoal {
     Op op = Op::yes;
     frontend::Opcode opcode = frontend::Opcode::add;
     frontend::IndexMode mode = frontend::IndexMode::no_indexes;
+    Callee callee = Callee::none;  // claim: what the topic holds
     std::uint32_t nargs = 0;
     const Term* args = nullptr;  // claim, numeric; unify/eeq: two; tests, get, put: one;
                                  // make: template, result; make_collect: template
