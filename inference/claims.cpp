@@ -54,7 +54,7 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base) {
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
             const CRule& rule = topic->rules[list[0]];
             if (m_watched) [[unlikely]] {
-                if (m_uses_get)
+                if (m_uses_get && list[0] != topic->last_rule)
                     skipped_rules(*topic, list[0]);
                 return apply_watched(rule, arg_at, g, base, f, fi);
             }
@@ -456,7 +456,7 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
         else
             cp->index = resume;
     }
-    if (later == no_rule && m_uses_get) [[unlikely]]
+    if (later == no_rule && m_uses_get && r != topic.last_rule) [[unlikely]]
         skipped_rules(topic, r);
     if (!cp && later != no_rule) {
         KeptArgs::Mark before = m_kept_args.mark();

@@ -337,6 +337,8 @@ Program::Program(const KnowledgeBase& kb, frontend::GoalList question, NameTable
             c.nvars = static_cast<std::uint32_t>(vars.names.size());
             topic->rules.push_back(c);
         }
+        if (!topic->rules.empty())
+            topic->last_rule = static_cast<std::uint32_t>(topic->rules.size() - 1);
     }
     m_question = m_compiler.compile_goals(question, m_question_vars);
     m_question_vars.head_count = 0;

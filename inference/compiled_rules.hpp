@@ -108,6 +108,7 @@ struct CTopic {
     std::vector<CRule> rules;  // the rules of the topic's verb, in paragraph order
     RuleIndex index;           // the rules by their first head argument
     std::vector<std::uint32_t> logos;  // parameter logos (data files)
+    std::uint32_t last_rule = no_rule;  // the index of the last rule, no_rule for none
 };
 
 // Compiles source objects into templates and goal lists into CGoal arrays.

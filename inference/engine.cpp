@@ -583,8 +583,7 @@ bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
 // (calls cut away by a commit never fail). With no candidate at all it is
 // now; with no choice point the search ends on failure and nothing reads it.
 void Engine::skipped_rules(const CTopic& topic, std::uint32_t last) {
-    auto count = static_cast<std::uint32_t>(topic.rules.size());
-    if (count == 0 || last == count - 1)
+    if (last == topic.last_rule)
         return;
     if (last == no_rule) {
         show_head(topic.rules.back(), m_counter);

@@ -362,6 +362,8 @@ private:
     bool finish_make(const ChoicePoint& cp);
     // Programs with `get`: the renaming table as the rules a call's index
     // skipped leave it. `last` is the candidate tried last, no_rule for none.
+    // The callers leave out the usual case, the topic's last rule tried last
+    // (or a topic without rules), which leaves the table as it is.
     [[gnu::noinline, gnu::cold]] void skipped_rules(const CTopic& topic, std::uint32_t last);
     void show_head(const CRule& rule, std::uint64_t base) {
         m_renaming.vars = rule.vars;
