@@ -70,7 +70,7 @@ std::optional<SourceText> read_source(std::string_view verb, const std::string& 
     auto text = base::read_decoded_text(path, why);
     if (!text) {
         std::fprintf(stderr, "vorkel %.*s: cannot read %s: %s\n", static_cast<int>(verb.size()), verb.data(),
-                     platform::visible_bytes(path).c_str(), base::read_failure_text(why));
+                     platform::visible_file_name(path).c_str(), base::read_failure_text(why));
         return std::nullopt;
     }
     return SourceText{path, std::move(text->text), text->encoding != base::FileEncoding::bytes};

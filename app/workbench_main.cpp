@@ -69,7 +69,7 @@ int workbench(const std::string& program_path) {
 int write_default_config(const std::string& path) {
     if (platform::write_settings(path, platform::Settings::defaults()))
         return 0;
-    std::fprintf(stderr, "vorkel: could not write %s\n", platform::visible_bytes(path).c_str());
+    std::fprintf(stderr, "vorkel: could not write %s\n", platform::visible_file_name(path).c_str());
     return 1;
 }
 

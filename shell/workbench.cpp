@@ -33,7 +33,7 @@ std::string settings_report(const platform::SettingsRead& read) {
                std::string(platform::settings_problem_text(read.problem)) + "; it was " + places +
                ". Remove it, or put there the one the build writes next to the program.";
     }
-    return platform::visible_bytes(text) + "\n";
+    return platform::visible_file_name(text) + "\n";
 }
 
 std::optional<StartSettings> read_start_settings(const std::string& current_directory,

@@ -56,6 +56,10 @@ expect_run 2 "" "File could not be opened." "$app" run cap.SAY cap.ASK
 # A file that cannot be read is named with its control bytes made visible,
 # and the reason says what is wrong.
 expect_run 1 "" "vorkel check: cannot read x^[[31m.SAY: it does not exist" "$app" check $'x\e[31m.SAY'
+# A name in UTF-8 reads as the user wrote it; a byte of no valid sequence is
+# still escaped.
+expect_run 1 "" "vorkel check: cannot read Äpfel-€.SAY: it does not exist" "$app" check 'Äpfel-€.SAY'
+expect_run 1 "" "vorkel check: cannot read x\xc3.SAY: it does not exist" "$app" check $'x\xc3.SAY'
 printf '$map !n -> {$number}\n' > locked.SAY
 chmod 000 locked.SAY
 if ! cat locked.SAY > /dev/null 2>&1; then
