@@ -95,8 +95,7 @@ void Engine::restore(const ChoicePoint& cp) {
     undo_flags(cp.flag_trail);
     // Most alternatives make no long number, and many no term: nothing to
     // give back then.
-    Heap::Mark heap = m_heap.mark();
-    if (heap.block != cp.heap.block || heap.used != cp.heap.used)
+    if (m_heap.mark() != cp.heap)
         m_heap.reset(cp.heap);
     if (m_bigs.mark() != cp.bigs)
         m_bigs.reset(cp.bigs);

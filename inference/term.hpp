@@ -118,6 +118,7 @@ inline bool Term::same_functor(const Term& other) const {
     return tag == other.tag && (tag == Tag::cons || (node->name == other.node->name && node->arity == other.node->arity));
 }
 
+// no_vars() written out: the binding path then tests the tag once less.
 inline bool Term::ground() const {
     return tag != Tag::var && tag != Tag::slot && (!compound() || (flags & (known_ground | cell_ground)) ||
                                                 (tag == Tag::name && node->ground));
@@ -180,6 +181,7 @@ public:
     struct Mark {
         std::size_t block = 0;
         std::size_t used = 0;
+        bool operator==(const Mark&) const = default;
     };
     explicit Heap(std::size_t limit_bytes = std::size_t(4) << 30) : m_limit(limit_bytes) {}
     ~Heap();

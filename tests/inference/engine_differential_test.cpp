@@ -196,21 +196,13 @@ Outcome run_engine(frontend::KnowledgeBase& kb) {
     // Unreachable slots are cleared every few variables and the collector
     // runs after every large number made, so a variable or a number that it
     // wrongly takes for unreachable changes the results.
-    inference::EngineLimits limits;
-    limits.collection_step = 2;
-    limits.clear_each_slot = true;
-    limits.collect_every_number = true;
-    return test_support::run_engine(kb, max_answers, limits);
+    return test_support::run_engine(kb, max_answers, test_support::collecting_limits(2, true));
 }
 
 Outcome run_reference(frontend::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
 
 Outcome run_engine(frontend::KnowledgeBase& kb, std::deque<std::string> lines) {
-    inference::EngineLimits limits;
-    limits.collection_step = 2;
-    limits.clear_each_slot = true;
-    limits.collect_every_number = true;
-    return test_support::run_engine(kb, max_answers, limits, std::move(lines));
+    return test_support::run_engine(kb, max_answers, test_support::collecting_limits(2, true), std::move(lines));
 }
 
 TEST(EngineDifferential, RandomProgramsGiveTheReferenceResults) {

@@ -98,10 +98,7 @@ TEST_P(GetTrail, AnswersAsTheStateHasThem) {
     std::string log;
     ASSERT_TRUE(test_support::compile(c.description, true, kb, log)) << log;
     ASSERT_TRUE(test_support::compile(c.question, false, kb, log)) << log;
-    inference::EngineLimits stress;
-    stress.collection_step = 1;
-    stress.clear_each_slot = true;
-    stress.collect_every_number = true;
+    const inference::EngineLimits stress = test_support::collecting_limits(1, true);
     for (const inference::EngineLimits& limits : {inference::EngineLimits{}, stress}) {
         test_support::Outcome engine = test_support::run_engine(kb, 10, limits, c.input);
         EXPECT_EQ(engine.error, -1);

@@ -23,6 +23,18 @@ struct Outcome {
     int error = -1;
 };
 
+// Limits under which the collector runs every `step` numbers and clears
+// every slot it finds unreachable, and with `every_number` also after every
+// long number made: a variable or a number it wrongly takes for unreachable
+// then changes the results.
+inline inference::EngineLimits collecting_limits(std::uint64_t step, bool every_number = false) {
+    inference::EngineLimits limits;
+    limits.collection_step = step;
+    limits.clear_each_slot = true;
+    limits.collect_every_number = every_number;
+    return limits;
+}
+
 // Scans and parses a description or question into kb; what the parser wrote
 // is added to `log`.
 inline bool compile(const std::string& text, bool description, frontend::KnowledgeBase& kb, std::string& log) {

@@ -117,10 +117,7 @@ $end_para
     std::string log;
     ASSERT_TRUE(test_support::compile(description, true, kb, log)) << log;
     ASSERT_TRUE(test_support::compile("@pick(K), @up(0, 3000), @mk(0), @up(0, 100000).\n", false, kb, log)) << log;
-    inference::EngineLimits each;
-    each.collection_step = 1000;
-    each.clear_each_slot = true;
-    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, each}) {
+    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, test_support::collecting_limits(1000)}) {
         test_support::Outcome out = test_support::run_engine(kb, 5, limits);
         EXPECT_EQ(out.error, -1);
         EXPECT_EQ(out.answers, (std::vector<std::string>{"K->1", "K->2"}));
@@ -146,10 +143,7 @@ $end_para
     std::string log;
     ASSERT_TRUE(test_support::compile(description, true, kb, log)) << log;
     ASSERT_TRUE(test_support::compile("$make({$number}: X, @gen(X), L).\n", false, kb, log)) << log;
-    inference::EngineLimits each;
-    each.collection_step = 1000;
-    each.clear_each_slot = true;
-    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, each}) {
+    for (const inference::EngineLimits& limits : {inference::EngineLimits{}, test_support::collecting_limits(1000)}) {
         test_support::Outcome out = test_support::run_engine(kb, 5, limits);
         EXPECT_EQ(out.error, -1);
         EXPECT_EQ(out.answers, (std::vector<std::string>{"X->~V0, L->[1,2]"}));
