@@ -244,156 +244,242 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
         }
         return bind_checked(target, built);
     };
+    // Each instruction goes on to the next one's dispatch, read mode and
+    // write mode each with one of their own (write mode meets only the cells
+    // inside compounds). The switches have no default: every op is listed.
+#define VORKEL_READ_NEXT() \
+    do {                   \
+        ++in;              \
+        goto read;         \
+    } while (0)
+#define VORKEL_WRITE_NEXT() \
+    do {                    \
+        ++in;               \
+        goto write;         \
+    } while (0)
     Term c;
+    bool check = true;
 read:
-    for (; in != stop; ++in) {
-        const Term& pat = in->term;
-        bool check = true;
-        switch (in->op) {
-        case HeadOp::arg_first:
-            if (!first_slot(arg(in->index), pat, 0, check_top))
-                return false;
-            continue;
-        case HeadOp::first:
-            if (!first_slot(level->in[in->index], pat, 0))
-                return false;
-            continue;
-        case HeadOp::arg_value:
-            c = arg(in->index);
-            check = check_top;
-            goto value;
-        case HeadOp::value:
-            c = level->in[in->index];
-        value:
-            if (!unify(c, Term::make_var(base + pat.u, pat.logo), check))
-                return false;
-            continue;
-        case HeadOp::arg_constant:
-            c = arg(in->index);
-            check = check_top;
-            goto constant;
-        case HeadOp::constant:
-            c = level->in[in->index];
-        constant:
-            if (!unify(c, pat, check))
-                return false;
-            continue;
-        case HeadOp::arg_compound:
-            c = arg(in->index);
-            check = check_top;
-            goto compound;
-        case HeadOp::compound:
-            c = level->in[in->index];
-        compound: {
-            if (check && !m_logos.compatible(c.logo, pat.logo))
-                head_logos_differ(in, 0, stop, c, pat, base, fresh);
-            Term x = deref(c);
-            if (x.tag == Tag::var) {
-                root = open_level();
-                *root = {nullptr, start_built(pat, x), &built, false};
-                ++in;
-                goto write;
-            }
-            if (!x.same_functor(pat))
-                return false;
-            open_level()->in = x.args();
-            continue;
-        }
-        case HeadOp::arg_flat:
-            c = arg(in->index);
-            check = check_top;
-            goto flat_compound;
-        case HeadOp::flat:
-            c = level->in[in->index];
-        flat_compound: {
-            if (check && !m_logos.compatible(c.logo, pat.logo))
-                head_logos_differ(in, 0, stop, c, pat, base, fresh);
-            Term x = deref(c);
-            if (x.tag == Tag::var) {
-                Term* n = start_built(pat, x);
-                bool vars = false;
-                if (!build_flat(pat, in->kinds, n, vars))
-                    return false;
-                if (!vars)
-                    set_ground(built, ground_facts(built));
-                if (!bind_built())
-                    return false;
-                continue;
-            }
-            if (!x.same_functor(pat))
-                return false;
-            std::uint32_t kinds = in->kinds;
-            if (pat.tag == Tag::cons) {
-                const Term* xa = x.cell;
-                const Term* pa = pat.cell;
-                if (!read_cell(xa[0], pa[0], kinds & 3, 0) || !read_cell(xa[1], pa[1], (kinds >> 2) & 3, 1))
-                    return false;
-                continue;
-            }
-            const Node* pn = pat.node;
-            const Term* xa = x.node->args();
-            const Term* pa = pn->args();
-            for (std::uint32_t i = 0, n = pn->arity; i < n; ++i, kinds >>= 2)
-                if (!read_cell(xa[i], pa[i], kinds & 3, i))
-                    return false;
-            continue;
-        }
-        case HeadOp::end:
-            --level;
-            continue;
-        }
+    switch (in->op) {
+    case HeadOp::arg_first: goto r_arg_first;
+    case HeadOp::arg_value: goto r_arg_value;
+    case HeadOp::arg_constant: goto r_arg_constant;
+    case HeadOp::arg_atom: goto r_arg_atom;
+    case HeadOp::arg_compound: goto r_arg_compound;
+    case HeadOp::arg_flat: goto r_arg_flat;
+    case HeadOp::arg_cell: goto r_arg_cell;
+    case HeadOp::first: goto r_first;
+    case HeadOp::value: goto r_value;
+    case HeadOp::constant: goto r_constant;
+    case HeadOp::atom: goto r_atom;
+    case HeadOp::compound: goto r_compound;
+    case HeadOp::flat: goto r_flat;
+    case HeadOp::cell: goto r_cell;
+    case HeadOp::end: goto r_end;
+    case HeadOp::done: return true;
     }
-    return true;
-    // Write mode: only the cells inside compounds.
+    __builtin_unreachable();
 write:
-    for (;; ++in) {
-        const Term& pat = in->term;
-        switch (in->op) {
-        case HeadOp::first:
-            if (!write_cell(level->out[in->index], pat, flat_first, level->vars))
-                return false;
-            continue;
-        case HeadOp::value:
-            if (!write_cell(level->out[in->index], pat, flat_value, level->vars))
-                return false;
-            continue;
-        case HeadOp::constant:
-            level->out[in->index] = pat;
-            continue;
-        case HeadOp::compound:
-        case HeadOp::flat: {
-            Term* dest = &level->out[in->index];
-            *dest = pat;
-            Term* n = m_heap.new_like(*dest);
-            if (in->op == HeadOp::compound) {
-                *open_level() = {nullptr, n, dest, false};
-                continue;
-            }
-            bool vars = false;
-            if (!build_flat(pat, in->kinds, n, vars))
-                return false;
-            if (vars)
-                level->vars = true;
-            else
-                set_ground(*dest, ground_facts(*dest));
-            continue;
-        }
-        default: {  // end
-            HeadLevel& done = *level--;
-            if (!done.vars)
-                set_ground(*done.holder, ground_facts(*done.holder));
-            if (&done != root) {
-                level->vars = level->vars || done.vars;
-                continue;
-            }
-            root = nullptr;
-            if (!bind_built())
-                return false;
-            ++in;
-            goto read;
-        }
-        }
+    switch (in->op) {
+    case HeadOp::first: goto w_first;
+    case HeadOp::value: goto w_value;
+    case HeadOp::constant:
+    case HeadOp::atom: goto w_constant;
+    case HeadOp::compound: goto w_compound;
+    case HeadOp::flat:
+    case HeadOp::cell: goto w_flat;
+    case HeadOp::end: goto w_end;
+    default: __builtin_unreachable();
     }
+
+r_arg_first:
+    if (!first_slot(arg(in->index), in->term, 0, check_top))
+        return false;
+    VORKEL_READ_NEXT();
+r_first:
+    if (!first_slot(level->in[in->index], in->term, 0))
+        return false;
+    VORKEL_READ_NEXT();
+r_arg_value:
+    c = arg(in->index);
+    check = check_top;
+    goto r_value_of_c;
+r_value:
+    c = level->in[in->index];
+    check = true;
+r_value_of_c:
+    if (!unify(c, Term::make_var(base + in->term.u, in->term.logo), check))
+        return false;
+    VORKEL_READ_NEXT();
+r_arg_constant:
+    c = arg(in->index);
+    check = check_top;
+    goto r_constant_of_c;
+r_constant:
+    c = level->in[in->index];
+    check = true;
+r_constant_of_c:
+    if (!unify(c, in->term, check))
+        return false;
+    VORKEL_READ_NEXT();
+r_arg_atom:
+    c = arg(in->index);
+    check = check_top;
+    goto r_atom_of_c;
+r_atom:
+    c = level->in[in->index];
+    check = true;
+r_atom_of_c: {
+    // unify() of a constant that equals only its own tag and number.
+    const Term& pat = in->term;
+    if (check && !m_logos.compatible(c.logo, pat.logo))
+        logos_differ(c, pat);
+    Term x = deref(c);
+    if (x.tag == Tag::var)
+        bind(x.u, pat);
+    else if (x.tag != pat.tag || (x.u != pat.u && pat.tag == Tag::atom))
+        return false;
+    VORKEL_READ_NEXT();
+}
+r_arg_compound:
+    c = arg(in->index);
+    check = check_top;
+    goto r_compound_of_c;
+r_compound:
+    c = level->in[in->index];
+    check = true;
+r_compound_of_c: {
+    const Term& pat = in->term;
+    if (check && !m_logos.compatible(c.logo, pat.logo))
+        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+    Term x = deref(c);
+    if (x.tag == Tag::var) {
+        root = open_level();
+        *root = {nullptr, start_built(pat, x), &built, false};
+        VORKEL_WRITE_NEXT();
+    }
+    if (!x.same_functor(pat))
+        return false;
+    open_level()->in = x.args();
+    VORKEL_READ_NEXT();
+}
+r_arg_flat:
+    c = arg(in->index);
+    check = check_top;
+    goto r_flat_of_c;
+r_flat:
+    c = level->in[in->index];
+    check = true;
+r_flat_of_c: {
+    const Term& pat = in->term;
+    if (check && !m_logos.compatible(c.logo, pat.logo))
+        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+    Term x = deref(c);
+    if (x.tag == Tag::var) {
+        Term* n = start_built(pat, x);
+        bool vars = false;
+        if (!build_flat(pat, in->kinds, n, vars))
+            return false;
+        if (!vars)
+            set_ground(built, ground_facts(built));
+        if (!bind_built())
+            return false;
+        VORKEL_READ_NEXT();
+    }
+    if (!x.same_functor(pat))
+        return false;
+    std::uint32_t kinds = in->kinds;
+    const Node* pn = pat.node;
+    const Term* xa = x.node->args();
+    const Term* pa = pn->args();
+    for (std::uint32_t i = 0, n = pn->arity; i < n; ++i, kinds >>= 2)
+        if (!read_cell(xa[i], pa[i], kinds & 3, i))
+            return false;
+    VORKEL_READ_NEXT();
+}
+r_arg_cell:
+    c = arg(in->index);
+    check = check_top;
+    goto r_cell_of_c;
+r_cell:
+    c = level->in[in->index];
+    check = true;
+r_cell_of_c: {
+    const Term& pat = in->term;
+    if (check && !m_logos.compatible(c.logo, pat.logo))
+        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+    Term x = deref(c);
+    const std::uint32_t kinds = in->kinds;
+    const Term* pa = pat.cell;
+    if (x.tag == Tag::var) {
+        Term* n = start_built(pat, x);
+        bool vars = false;
+        if (!write_cell(n[0], pa[0], kinds & 3, vars) || !write_cell(n[1], pa[1], (kinds >> 2) & 3, vars))
+            return false;
+        if (!vars)
+            set_ground(built, ground_facts(built));
+        if (!bind_built())
+            return false;
+        VORKEL_READ_NEXT();
+    }
+    if (x.tag != Tag::cons)
+        return false;
+    const Term* xa = x.cell;
+    if (!read_cell(xa[0], pa[0], kinds & 3, 0) || !read_cell(xa[1], pa[1], (kinds >> 2) & 3, 1))
+        return false;
+    VORKEL_READ_NEXT();
+}
+r_end:
+    --level;
+    VORKEL_READ_NEXT();
+
+    // Write mode: only the cells inside compounds.
+w_first:
+    if (!write_cell(level->out[in->index], in->term, flat_first, level->vars))
+        return false;
+    VORKEL_WRITE_NEXT();
+w_value:
+    if (!write_cell(level->out[in->index], in->term, flat_value, level->vars))
+        return false;
+    VORKEL_WRITE_NEXT();
+w_constant:
+    level->out[in->index] = in->term;
+    VORKEL_WRITE_NEXT();
+w_compound: {
+    Term* dest = &level->out[in->index];
+    *dest = in->term;
+    *open_level() = {nullptr, m_heap.new_like(*dest), dest, false};
+    VORKEL_WRITE_NEXT();
+}
+w_flat: {
+    const Term& pat = in->term;
+    Term* dest = &level->out[in->index];
+    *dest = pat;
+    Term* n = m_heap.new_like(*dest);
+    bool vars = false;
+    if (!build_flat(pat, in->kinds, n, vars))
+        return false;
+    if (vars)
+        level->vars = true;
+    else
+        set_ground(*dest, ground_facts(*dest));
+    VORKEL_WRITE_NEXT();
+}
+w_end: {
+    HeadLevel& done = *level--;
+    if (!done.vars)
+        set_ground(*done.holder, ground_facts(*done.holder));
+    if (&done != root) {
+        level->vars = level->vars || done.vars;
+        VORKEL_WRITE_NEXT();
+    }
+    root = nullptr;
+    if (!bind_built())
+        return false;
+    VORKEL_READ_NEXT();
+}
+#undef VORKEL_READ_NEXT
+#undef VORKEL_WRITE_NEXT
 }
 
 // A logo that differs at cell `child` of instruction `in`: the call's object

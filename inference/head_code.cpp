@@ -13,7 +13,7 @@ namespace inference {
 namespace {
 
 constexpr int top_offset = int(HeadOp::first) - int(HeadOp::arg_first);
-static_assert(top_offset == 5 && int(HeadOp::flat) - int(HeadOp::arg_flat) == top_offset);
+static_assert(top_offset == 7 && int(HeadOp::cell) - int(HeadOp::arg_cell) == top_offset);
 
 FlatKind flat_kind(const Term& a) {
     if (a.tag == Tag::slot)
@@ -44,7 +44,9 @@ HeadInstr cell(const Term& t, std::uint32_t index, bool top) {
     if (t.tag == Tag::slot)
         in.op = t.code ? HeadOp::first : HeadOp::value;
     else if (t.compound() && !t.no_vars())
-        in.op = is_flat(t, in.kinds) ? HeadOp::flat : HeadOp::compound;
+        in.op = !is_flat(t, in.kinds) ? HeadOp::compound : t.tag == Tag::cons ? HeadOp::cell : HeadOp::flat;
+    else if (t.tag == Tag::atom || t.tag == Tag::nil)
+        in.op = HeadOp::atom;
     else
         in.op = HeadOp::constant;
     if (top)
@@ -101,8 +103,9 @@ HeadCode Compiler::compile_head_code(const Term* head, std::uint32_t nargs) {
     HeadCode c;
     c.shape = compile_head(head, nargs, code);
     c.count = static_cast<std::uint32_t>(code.size());
-    if (code.empty())
-        return c;
+    HeadInstr done;
+    done.op = HeadOp::done;
+    code.push_back(done);
     auto* out = static_cast<HeadInstr*>(m_heap.allocate(sizeof(HeadInstr) * code.size()));
     for (std::size_t i = 0; i < code.size(); ++i)
         new (&out[i]) HeadInstr(code[i]);

@@ -1,6 +1,7 @@
 // Head unification on the shapes the engine takes apart without the general
 // walk (fresh applications: first-met slots, list cells and names whose
-// arguments are slots, a call variable bound to a built head argument), each
+// arguments are slots, atoms and the empty list, a call variable bound to a
+// built head argument), each
 // against the plain reference prover: the same answers, output and
 // abandonment. Every case puts one of those shapes where a shortcut could
 // change the result: occurs checks through a slot bound by an earlier
@@ -65,6 +66,14 @@ const Case cases[] = {
     {"nested cells met from a bound call",
      "$para @p\n$rule @p([[X | Y] | Z], f(Z, Y, X)).\n$end_para\n",
      "@p([[1, 2], 3], Q). @p([Q | R], W). @p([[] | R], W).", true},
+    {"atoms and the empty list, as arguments and inside a compound",
+     "$para @p\n$rule @p(a, []).\n$rule @p(f(g(X), b, []), [X]).\n$end_para\n",
+     "@p(Q, R). @p(a, []). @p(b, []). @p([], a). @p(a, [x]). @p(0, R). @p(f(g(1), b, []), Q). "
+     "@p(f(g(1), c, []), Q). @p(f(Q, b, R), W). @p(f(g(Q), Q, [a]), W).",
+     true},
+    {"list cells with a constant or a slot met again",
+     "$para @p\n$rule @p([a | X], X).\n$rule @p([X | X], [X | b]).\n$end_para\n",
+     "@p(Q, R). @p([a, b], R). @p([b], R). @p([[] | Q], R). @p(Q, [c | b]). @p([c | Q], [Q | b]).", true},
     {"different name or length below the top",
      "$para @p\n$rule @p(f(X), X).\n$rule @p(g(X, Y), Y).\n$rule @p([X], X).\n$end_para\n",
      "@p(f(a, b), Q). @p(g(a), Q). @p([a, b], Q). @p(h(a), Q).", false},
