@@ -157,7 +157,6 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
 template <typename ArgAt>
 bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, bool fresh, bool check_top) {
     const HeadInstr* in = hc.code;
-    const HeadInstr* const stop = hc.code + hc.count;
     HeadLevel* level = nullptr;  // the compounds open below the arguments
     HeadLevel* root = nullptr;   // the outermost compound in write mode
     Term built;                  // its term
@@ -180,7 +179,7 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             return true;
         }
         if (!m_logos.compatible(c.logo, pat.logo))
-            head_logos_differ(in, child, stop, c, pat, base, fresh);
+            head_logos_differ(in, child, c, pat, base, fresh);
         return unify(c, Term::make_var(base + pat.u, pat.logo));
     };
     auto read_cell = [&](const Term& c, const Term& a, std::uint32_t kind, std::uint32_t child) {
@@ -351,7 +350,7 @@ r_compound:
 r_compound_of_c: {
     const Term& pat = in->term;
     if (check && !m_logos.compatible(c.logo, pat.logo))
-        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+        head_logos_differ(in, 0, c, pat, base, fresh);
     Term x = deref(c);
     if (x.tag == Tag::var) {
         root = open_level();
@@ -373,7 +372,7 @@ r_flat:
 r_flat_of_c: {
     const Term& pat = in->term;
     if (check && !m_logos.compatible(c.logo, pat.logo))
-        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+        head_logos_differ(in, 0, c, pat, base, fresh);
     Term x = deref(c);
     if (x.tag == Tag::var) {
         Term* n = start_built(pat, x);
@@ -407,7 +406,7 @@ r_cell:
 r_cell_of_c: {
     const Term& pat = in->term;
     if (check && !m_logos.compatible(c.logo, pat.logo))
-        head_logos_differ(in, 0, stop, c, pat, base, fresh);
+        head_logos_differ(in, 0, c, pat, base, fresh);
     Term x = deref(c);
     const std::uint32_t kinds = in->kinds;
     const Term* pa = pat.cell;
@@ -486,9 +485,12 @@ w_end: {
 // and the head's are reported, the head's with the bindings made so far. The
 // slots the head has not reached yet are cleared first, so that they read
 // as the new variables they are.
-void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, const HeadInstr* stop, Term call,
-                               Term pattern, std::uint64_t base, bool fresh) {
+void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, Term call, Term pattern,
+                               std::uint64_t base, bool fresh) {
     if (fresh) {
+        const HeadInstr* stop = in;
+        while (stop->op != HeadOp::done)
+            ++stop;
         std::uint32_t first = 0;
         for (std::uint32_t k = 0; k < child; ++k)
             first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;

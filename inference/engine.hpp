@@ -250,8 +250,8 @@ private:
     template <typename ArgAt>
     bool unify_rule_head(const HeadCode& code, ArgAt arg, std::uint64_t base, bool fresh, bool check_top);
     [[noreturn, gnu::noinline, gnu::cold]] void head_logos_differ(const HeadInstr* in, std::uint32_t child,
-                                                                  const HeadInstr* stop, Term call, Term pattern,
-                                                                  std::uint64_t base, bool fresh);
+                                                                  Term call, Term pattern, std::uint64_t base,
+                                                                  bool fresh);
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
     Term instantiate(Term pattern, std::uint64_t base);
