@@ -61,16 +61,35 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base) {
             return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
-    // Otherwise the arguments go to a scratch buffer; only an open alternative
-    // needs them kept in the heap.
+    // Otherwise the arguments go to the argument registers, by the claim's
+    // put code; only an open alternative needs them kept elsewhere.
     if (m_call_args.size() < g.nargs)
         m_call_args.resize(g.nargs);
-    for (std::uint32_t i = 0; i < g.nargs; ++i)
-        m_call_args[i] = i == 0 ? first : inst(g.args[i], base);
+    if (g.nargs > 0) {
+        m_call_args[0] = first;
+        put_args(g, base, 1);
+    }
     after_current(f, fi);
     if (g.nargs == 0)
         return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
     return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);
+}
+
+// Runs the claim's put code for the application at `base`, from argument
+// `from` on.
+void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from) {
+    Term* regs = m_call_args.data();
+    const PutArg* p = g.put.args;
+    for (std::uint32_t k = from; k < g.nargs; ++k) {
+        Term t = p[k].term;
+        t.u += base & p[k].base_mask;
+        regs[k] = t;
+    }
+    for (std::uint32_t i = 0; i < g.put.nbuilds; ++i) {
+        std::uint32_t k = g.put.builds[i];
+        if (k >= from)
+            regs[k] = instantiate(p[k].term, base);
+    }
 }
 
 // A claim whose verb has no topic, or whose topic has a nil paragraph:

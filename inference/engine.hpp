@@ -330,6 +330,9 @@ private:
 
     bool call(const CGoal& goal, std::uint64_t base);
     bool call_one(const CGoal& goal, std::uint64_t base);
+    // The call's arguments from `from` on, made by its put code in the
+    // argument registers (m_call_args, as large as the call needs).
+    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -477,7 +480,7 @@ private:
     std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
     std::vector<Term> m_walk;                    // occurs check work stack
     std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
-    std::vector<Term> m_call_args;               // arguments of the claim being called
+    std::vector<Term> m_call_args;               // the argument registers: those of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack
