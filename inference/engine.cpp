@@ -119,13 +119,11 @@ void Engine::restore(const ChoicePoint& cp) {
                 maintain();
                 continue;
             }
-            // The call takes the goal after the current one as its
-            // continuation, which is the position itself here (the index
-            // wraps at 0 and back); it sets the position, or fails.
+            // The pending goal's continuation is the position itself; the
+            // call sets the position, or fails.
             const CGoal& g = *m_pending;
             m_pending = nullptr;
-            --m_index;
-            if (!call(g, m_pending_base) && !backtrack())
+            if (!call(g, m_pending_base, m_frame, m_index) && !backtrack())
                 return false;
             continue;
         }
@@ -297,8 +295,12 @@ bool Engine::unify_objects(const CGoal& g, std::uint64_t base) {
 bool Engine::step(const CGoal& g) {
     std::uint64_t base = m_frame->base;
     switch (g.op) {
-    case Op::claim:
-        return call(g, base);
+    case Op::claim: {
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
+        after_current(f, fi);
+        return call(g, base, f, fi);
+    }
     case Op::if_else:
         if (g.light)
             return light_if_else(g, base);

@@ -328,8 +328,11 @@ private:
             base::raise(base::error_user_break);
     }
 
-    bool call(const CGoal& goal, std::uint64_t base);
-    bool call_one(const CGoal& goal, std::uint64_t base);
+    // A claim with its continuation: the frame and the index where the proof
+    // goes on after it (after_current() from a frame; the position itself
+    // for the pending goal).
+    bool call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+    bool call_one(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -388,7 +391,9 @@ private:
     Term number_term(Num value);
 
     // ---- data files (external_data.cpp) ----
-    [[gnu::noinline]] bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base);
+    // `frame`, `index`: the call's continuation, as for call().
+    [[gnu::noinline]] bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base, Frame* frame,
+                                     std::uint32_t index);
     bool next_data_claim(ChoicePoint& cp);
 
     // ---- model trees for output (model_conversion.cpp) ----

@@ -121,7 +121,6 @@ inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::ui
 
 // Where the proof goes on after the current goal; frames with nothing left
 // are skipped, so a call in last position does not keep its caller's frame.
-// (The pending goal runs with the index one before the position.)
 inline void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
     frame = m_frame;
     index = m_index + 1;
