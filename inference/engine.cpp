@@ -498,13 +498,17 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
 // and the then or the else branch goes on, as the general form would. A non
 // of one simple goal likewise runs it in place and keeps no binding.
 bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
-    const CGoal& commit = g.lists[0].goals[1];
-    bool ok = light_goal_succeeds(g.lists[0].goals[0], base, false);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);
-    enter(ok ? commit.lists[0] : g.lists[1], base, f, fi);
+    enter(light_branch(g, base), base, f, fi);
     return true;
+}
+
+CList Engine::light_branch(const CGoal& g, std::uint64_t base) {
+    if (light_goal_succeeds(g.lists[0].goals[0], base, false))
+        return g.lists[0].goals[1].lists[0];
+    return g.lists[1];
 }
 
 // A call whose index skipped rules after the one it tried last leaves, when

@@ -295,6 +295,12 @@ private:
     void set_position(Frame* frame, std::uint32_t index);
     void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                std::size_t barrier = 0);
+    void enter_list(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index);
+    void go_on(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index);
+    void enter_frame(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+                     std::size_t barrier);
+    // The branch of a light if_else its condition chooses (the condition runs).
+    [[gnu::noinline, gnu::flatten]] CList light_branch(const CGoal& goal, std::uint64_t base);
     void after_current(Frame*& frame, std::uint32_t& index) const;
     void leave_frame();
     void frame_pending();
