@@ -17,7 +17,8 @@ using frontend::Arena;
 // function calls. `frame` and `index` are where the proof goes on after the
 // call. The claim a rule's body of one claim leaves pending runs next in the
 // same loop, as run() would run it, while the memory check is not due (run()
-// takes that); its continuation is the position enter() left.
+// takes that), and so does a pending simple goal; its continuation is the
+// position enter() left.
 [[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
     const CGoal* g = &goal;
     for (;;) {
@@ -31,6 +32,8 @@ using frontend::Arena;
         m_pending = nullptr;
         frame = m_frame;
         index = m_index;
+        if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]]
+            return pending_goal(*g, base);
     }
 }
 

@@ -123,7 +123,8 @@ void Engine::restore(const ChoicePoint& cp) {
             // call sets the position, or fails.
             const CGoal& g = *m_pending;
             m_pending = nullptr;
-            if (!call(g, m_pending_base, m_frame, m_index) && !backtrack())
+            bool ok = g.op == Op::claim ? call(g, m_pending_base, m_frame, m_index) : simple_goal(g, m_pending_base);
+            if (!ok && !backtrack())
                 return false;
             continue;
         }
@@ -437,7 +438,7 @@ void Engine::enter_inner(ChoiceKind kind, const CGoal& g, std::uint64_t base) {
 }
 
 // The goals that never open an alternative nor change the counter, as the
-// condition of a light if_else or non runs them.
+// condition of a light if_else or non runs them, or as the pending goal.
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
@@ -462,6 +463,10 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
         }
     }
     }
+}
+
+bool Engine::pending_goal(const CGoal& g, std::uint64_t base) {
+    return simple_goal(g, base);
 }
 
 // Runs a simple goal with every binding trailed; the bindings are undone

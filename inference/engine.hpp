@@ -301,6 +301,14 @@ private:
                      std::size_t barrier);
     // The branch of a light if_else its condition chooses (the condition runs).
     [[gnu::noinline, gnu::flatten]] CList light_branch(const CGoal& goal, std::uint64_t base);
+    // The goals besides claims that run as the pending goal: those that
+    // neither read nor move the position (simple_goal() runs them).
+    static bool runs_pending(const CGoal& goal) {
+        return static_cast<unsigned>(goal.op) - static_cast<unsigned>(Op::unify) <=
+               static_cast<unsigned>(Op::zap) - static_cast<unsigned>(Op::unify);
+    }
+    // The pending goal when it is not a claim.
+    [[gnu::noinline, gnu::flatten]] bool pending_goal(const CGoal& goal, std::uint64_t base);
     void after_current(Frame*& frame, std::uint32_t& index) const;
     void leave_frame();
     void frame_pending();

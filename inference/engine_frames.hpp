@@ -75,9 +75,10 @@ inline void Engine::leave_frame() {
 }
 
 // A list of one claim takes no frame: the claim runs next as the pending
-// goal, with the list's continuation as the position. A list of one light
-// if_else takes none either: its condition decides at once which branch is
-// entered in its place. Otherwise a current frame that only the engine's
+// goal, with the list's continuation as the position; so does a list of one
+// simple goal (see runs_pending). A list of one light if_else takes none
+// either: its condition decides at once which branch is entered in its
+// place. Otherwise a current frame that only the engine's
 // position holds, and that the new list does not continue into, is
 // rewritten in place instead of being given back and taken again (a call in
 // last position, the usual recursion).
@@ -89,9 +90,14 @@ inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::ui
             return;
         }
         const CGoal& g = list.goals[0];
-        if (g.op != Op::if_else || !g.light)
+        if (g.op == Op::if_else && g.light) {
+            list = light_branch(g, base);
+            continue;
+        }
+        if (!runs_pending(g))
             break;
-        list = light_branch(g, base);
+        go_on(list, base, parent, parent_index);
+        return;
     }
     enter_frame(list, base, parent, parent_index, barrier);
 }
