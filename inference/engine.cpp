@@ -475,8 +475,12 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
     // A comparison or a test leaves nothing to undo.
     if (binds_nothing(goal))
         return simple_goal(goal, base);
-    // A simple goal opens and closes no choice point: the boundary it saves
-    // is still right after it.
+    return trailed_goal_succeeds(goal, base, undo);
+}
+
+// A simple goal opens and closes no choice point: the boundary it saves is
+// still right after it.
+bool Engine::trailed_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
     std::size_t mark = m_trail.size();
     std::size_t flag_mark = m_flag_trail.size();
     std::uint64_t below = m_trail_below;

@@ -286,6 +286,7 @@ private:
     bool unify_objects(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
+    [[gnu::noinline, gnu::flatten]] bool trailed_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
