@@ -244,7 +244,7 @@ private:
     bool unify_compound(Term a, Term b, bool check_top_logos);
     bool same_constant(const Term& x, const Term& y) const;
     // Runs a rule's head code against the call's arguments for the application
-    // at `base` (claims.cpp). With `fresh`, no live term holds a variable of
+    // at `base` (head_run.hpp). With `fresh`, no live term holds a variable of
     // the application yet, so a slot met first takes the call's value as it
     // stands; `check_top` keeps the logo checks of the arguments themselves.
     template <typename ArgAt>

@@ -1,12 +1,13 @@
 // Compiling rule heads into head code, and what the calls of a topic may
 // take for granted about its heads. The code runs in Engine::unify_rule_head
-// (claims.cpp).
+// (head_run.hpp).
 
 #include "inference/head_code.hpp"
 
 #include <algorithm>
 
 #include "inference/compiled_rules.hpp"
+#include "inference/engine.hpp"
 
 namespace inference {
 
@@ -129,6 +130,30 @@ void set_head_facts(CGoal& g, const LogoTable& logos) {
     g.plain_heads = g.head_logos && g.nargs > 0 &&
                     std::all_of(topic.rules.begin(), topic.rules.end(),
                                 [&](const CRule& r) { return r.nargs != g.nargs || r.code.shape.distinct; });
+}
+
+// A logo that differs at cell `child` of instruction `in`: the call's object
+// and the head's are reported, the head's with the bindings made so far. The
+// slots the head has not reached yet are cleared first, so that they read
+// as the new variables they are.
+void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, Term call, Term pattern,
+                               std::uint64_t base, bool fresh) {
+    if (fresh) {
+        const HeadInstr* stop = in;
+        while (stop->op != HeadOp::done)
+            ++stop;
+        std::uint32_t first = 0;
+        for (std::uint32_t k = 0; k < child; ++k)
+            first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;
+        std::uint32_t seen = 0;
+        for_each_first_slot(in, stop, [&](std::uint64_t slot) {
+            if (seen++ >= first)
+                m_slots[base + slot].tag = Tag::unbound;
+        });
+    }
+    if (pattern.tag == Tag::slot)
+        logos_differ(call, Term::make_var(base + pattern.u, pattern.logo));
+    logos_differ(call, instantiate(pattern, base));
 }
 
 }  // namespace inference
