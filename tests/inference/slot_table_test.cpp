@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "inference/bindings.hpp"
@@ -143,6 +144,25 @@ TEST(SlotTable, ARunOfSeveralMappingsMoves) {
                                                 42, 43, 44}));
     EXPECT_FALSE(system_maps(t, 25));
     EXPECT_FALSE(system_maps(t, 44));
+}
+
+// With every span taken, a table falls back to one reservation: released
+// pages stay where they are, read as unbound, and nothing moves.
+TEST(SlotTable, TheFallbackKeepsReleasedPagesInPlace) {
+    std::vector<std::unique_ptr<SlotTable>> tables;
+    do
+        tables.push_back(std::make_unique<SlotTable>(std::size_t(1) << 20));
+    while (tables.back()->sparse() && tables.size() < 16);
+    SlotTable& t = *tables.back();
+    ASSERT_FALSE(t.sparse());
+    ASSERT_EQ(t.map(0, 100 * page), SlotTable::MapResult::mapped);
+    t[20 * page] = Term::make_var(7);
+    t[50 * page] = Term::make_var(8);
+    t.release_pages(10, 30, true);
+    EXPECT_EQ(t.reuse(40 * page, 100 * page, 1), 0u);
+    EXPECT_TRUE(t.page_mapped(20));
+    EXPECT_EQ(t[20 * page].tag, Tag::unbound);
+    EXPECT_EQ(t[50 * page].u, 8u);
 }
 
 TEST(LiveSet, MarksFarApartComeBackInOrder) {
