@@ -179,9 +179,11 @@ private:
         t.logo = logo;
         return t;
     }
+    // The trail rule: whether backtracking must undo what is set on `var`.
+    bool trailed(std::uint64_t var) const { return var < m_trail_below; }
     void bind(std::uint64_t var, Term value) {
         m_slots[var] = value;
-        if (var < m_trail_below)
+        if (trailed(var))
             m_trail.push_back(var);
     }
     // Which bindings backtracking must undo (see engine.cpp).
@@ -319,9 +321,8 @@ private:
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();
     void restore(const ChoicePoint& cp);
-    // A choice point of the state as it is now; the call's choice points set
-    // their arguments and where their next rule is after this. Inline: a
-    // backtracking call pushes and pops one per alternative.
+    // A choice point of the state as it is now (a call's sets its arguments
+    // and next rule after this); inline, as a call pushes one per alternative.
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
         if (m_choices.size() == m_choices.capacity()) [[unlikely]]
             grow_choices();

@@ -99,7 +99,7 @@ bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
         value.flags |= Term::known_ground;
         for (std::uint64_t v : m_walked) {
             m_slots[v].flags |= Term::known_ground;
-            if (v < m_trail_below)
+            if (trailed(v))
                 m_flag_trail.push_back(v);
         }
     }
