@@ -271,6 +271,11 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         return Term::make_var(base + pattern.u, pattern.logo);
     if (!pattern.compound() || pattern.no_vars())
         return pattern;
+    // deref() of the variable of a slot.
+    auto slot_value = [&](const Term& slot) {
+        const Term& s = m_slots[base + slot.u];
+        return s.tag == Tag::unbound ? Term::make_var(base + slot.u, slot.logo) : with_logo(walk(s), slot.logo);
+    };
     Term root = pattern;
     const Term* from = pattern.args();
     const std::uint32_t arity = pattern.arity();
@@ -282,7 +287,7 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     for (std::uint32_t i = 0; i < arity; ++i) {
         Term a = from[i];
         if (a.tag == Tag::slot) {
-            a = deref(Term::make_var(base + a.u, a.logo));
+            a = slot_value(a);
             if (a.tag == Tag::var) {
                 facts = {false, false};
             } else if (a.compound() && !a.no_vars()) {
@@ -311,7 +316,7 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         for (std::uint32_t i = 0; i < it.arity; ++i) {
             Term a = it.from[i];
             if (a.tag == Tag::slot) {
-                a = deref(Term::make_var(base + a.u, a.logo));
+                a = slot_value(a);
             } else if (a.compound() && !a.no_vars()) {
                 const Term* args = a.args();
                 std::uint32_t n = a.arity();
