@@ -56,7 +56,8 @@ void Engine::cut_to(std::size_t barrier) {
 
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
-    undo_flags(cp.flag_trail);
+    if (m_flag_trail.size() > cp.flag_trail) [[unlikely]]
+        undo_flags(cp.flag_trail);
     // Most alternatives make no long number, and many no term: nothing to
     // give back then.
     if (m_heap.mark() != cp.heap)
