@@ -151,13 +151,15 @@ bool Engine::same_constant(const Term& x, const Term& y) const {
 // looked at: the arguments of a compound pair are worked on in place, and a
 // compound argument pair is entered at once, the rest of its row waiting on
 // the stack as the two argument arrays and where to go on (nothing waits for
-// the last argument, so a list's tail takes no stack).
+// the last argument, so a list's tail takes no stack). Neither this nor
+// strictly_equal() runs inside the other: the stack is all this one's (what
+// an error that ended an earlier one left there goes first).
 bool Engine::unify_compound(const Term& x, const Term& y) {
     if (x.object() == y.object() && x.no_vars())
         return true;
     if (!x.same_functor(y))
         return false;
-    const std::size_t bottom = m_pairs.size();
+    m_pairs.clear();
     const Term* xa = x.args();
     const Term* ya = y.args();
     std::uint32_t i = 0;
@@ -168,7 +170,7 @@ bool Engine::unify_compound(const Term& x, const Term& y) {
             const Term& q = ya[i];
             ++i;
             if (!m_logos.compatible(p.logo, q.logo)) [[unlikely]] {
-                m_pairs.resize(bottom);
+                m_pairs.clear();
                 logos_differ(p, q);
             }
             const Term& cx = walk(p);
@@ -188,7 +190,7 @@ bool Engine::unify_compound(const Term& x, const Term& y) {
                 goto fail;
             }
         }
-        if (m_pairs.size() == bottom)
+        if (m_pairs.empty())
             return true;
         const ArgRun& r = m_pairs.back();
         xa = r.x;
@@ -198,7 +200,7 @@ bool Engine::unify_compound(const Term& x, const Term& y) {
         m_pairs.pop_back();
     }
 fail:
-    m_pairs.resize(bottom);
+    m_pairs.clear();
     return false;
 }
 
