@@ -54,6 +54,13 @@ void Engine::cut_to(std::size_t barrier) {
         pop_choice();
 }
 
+void Engine::undo_trail(std::size_t mark) {
+    const std::uint64_t* end = m_trail.data() + m_trail.size();
+    for (const std::uint64_t* v = m_trail.data() + mark; v != end; ++v)
+        m_slots[*v].tag = Tag::unbound;
+    m_trail.resize(mark);
+}
+
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
     if (m_flag_trail.size() > cp.flag_trail) [[unlikely]]

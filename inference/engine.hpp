@@ -175,10 +175,7 @@ private:
         }
         return *c;
     }
-    static Term with_logo(Term t, std::uint32_t logo) {
-        t.logo = logo;
-        return t;
-    }
+    static Term with_logo(Term t, std::uint32_t logo) { t.logo = logo; return t; }
     // The trail rule: whether backtracking must undo what is set on `var`.
     bool trailed(std::uint64_t var) const { return var < m_trail_below; }
     void bind(std::uint64_t var, Term value) {
@@ -188,10 +185,7 @@ private:
     }
     // Which bindings backtracking must undo (see engine.cpp).
     void set_trail_boundary() {
-        if (m_choices.empty())
-            m_trail_below = 0;
-        else
-            m_trail_below = std::max(m_choices.back().counter, m_choices.back().watermark);
+        m_trail_below = m_choices.empty() ? 0 : std::max(m_choices.back().counter, m_choices.back().watermark);
     }
     static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
     // New variables [base, base + n) read as unbound; only slots below
@@ -218,12 +212,7 @@ private:
             map_slots(count);
     }
     void map_slots(std::uint64_t count);
-    void undo_trail(std::size_t mark) {
-        const std::uint64_t* end = m_trail.data() + m_trail.size();
-        for (const std::uint64_t* v = m_trail.data() + mark; v != end; ++v)
-            m_slots[*v].tag = Tag::unbound;
-        m_trail.resize(mark);
-    }
+    void undo_trail(std::size_t mark);
     void undo_flags(std::size_t mark);  // known-ground flags set on older slots
     // Gives back the slots of variables that no open alternative can reach
     // (slot_collector.cpp).
@@ -328,19 +317,10 @@ private:
         if (m_choices.size() == m_choices.capacity()) [[unlikely]]
             grow_choices();
         retain(frame);
-        m_choices.push_back({.kind = kind,
-                             .frame = frame,
-                             .frame_index = index,
-                             .loose = m_loose_count,
-                             .counter = m_counter,
-                             .watermark = m_watermark,
-                             .trail = m_trail.size(),
-                             .flag_trail = m_flag_trail.size(),
-                             .heap = m_heap.mark(),
-                             .bigs = m_bigs.mark(),
-                             .goal = goal,
-                             .base = m_frame ? m_frame->base : 0,
-                             .kept_args = m_kept_args.mark()});
+        m_choices.push_back({.kind = kind, .frame = frame, .frame_index = index, .loose = m_loose_count,
+                             .counter = m_counter, .watermark = m_watermark, .trail = m_trail.size(),
+                             .flag_trail = m_flag_trail.size(), .heap = m_heap.mark(), .bigs = m_bigs.mark(),
+                             .goal = goal, .base = m_frame ? m_frame->base : 0, .kept_args = m_kept_args.mark()});
         m_trail_below = std::max(m_counter, m_watermark);  // set_trail_boundary() with it the newest
     }
     [[gnu::noinline, gnu::cold]] void grow_choices();
@@ -567,8 +547,7 @@ private:
     struct ArgRun {
         const Term* x;
         const Term* y;
-        std::uint32_t next;
-        std::uint32_t end;
+        std::uint32_t next, end;
     };
     std::vector<ArgRun> m_pairs;
     std::vector<Term> m_walk;                    // occurs check work stack
