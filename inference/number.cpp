@@ -180,10 +180,51 @@ void sub_limbs(Mag a, Mag b, Limb* out) {
     std::copy(a.data + i, a.data + a.size, out + i);
 }
 
-// out = a * m for one limb m, a.size limbs; returns the top limb (below m).
+// Below this a factor takes the loop of mul_small: a carry or a short
+// estimate there is rare enough to branch on.
+constexpr Limb small_factor = Limb(1) << 40;
+constexpr int small_shift = 19;  // m * 2^(64 + shift) / base < 2^64 for m < 2^40
+static_assert(small_factor == Limb(1) << (59 - small_shift));
+
+// Out of line: inlined, GCC keeps the quotient's high word (zero) and
+// multiplies by it in the loop.
+[[gnu::noinline]] Limb small_reciprocal(Limb m) { return Limb((Wide(m) << (64 + small_shift)) / base); }
+
+// out = a * m for m < small_factor, as mul_limb. q comes from a reciprocal
+// with small_shift more bits than LimbScale's, so it falls short (by one) for
+// fewer than one limb in 2^23, and r + carry reaches base about once in
+// base / m limbs: the branch is nearly never taken, and the next limb's
+// carry does not wait for this one's comparison.
+Limb mul_small(Mag a, Limb m, Limb* out) {
+    const Limb f = small_reciprocal(m);
+    Limb carry = 0;
+    auto step = [&](std::size_t j) {
+        const Limb x = a.data[j];
+        Limb q = Limb((Wide(x) * f) >> 64) >> small_shift;  // floor(x * m / base) or one less
+        Limb s = x * m - q * base + carry;                    // below 2 * base: carry < m
+        if (__builtin_expect(s >= base, 0)) {
+            s -= base;
+            ++q;
+        }
+        out[j] = s;
+        carry = q;
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= a.size; j += 2) {
+        step(j);
+        step(j + 1);
+    }
+    if (j < a.size)
+        step(j);
+    return carry;
+}
+
+// out = a * m for one limb m, a.size limbs; returns the top limb (at most m).
 // The products are split independently of each other, so only the small
 // carry of the final sums runs from limb to limb. out may be a.data.
 Limb mul_limb(Mag a, Limb m, Limb* out) {
+    if (m < small_factor)
+        return mul_small(a, m, out);
     const LimbScale scale(m);
     Limb high = 0;  // the upper part of the previous product
     Limb carry = 0;
