@@ -38,6 +38,11 @@ struct Mag {
 
 Sign flip(Sign s) { return s == Sign::plus ? Sign::minus : Sign::plus; }
 
+// "00" to "99", the pairs of decimal digits.
+constexpr char digit_pairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 int decimal_width(std::uint64_t value) {
     int width = 1;
     while (value >= 10) {
@@ -610,16 +615,19 @@ std::string Num::magnitude_decimal() const {
     }
     return guard_memory([&] {
         const Limbs& limbs = m_big->limbs;
-        std::string text = std::to_string(limbs.back());
-        text.reserve(digit_count());
-        for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const int top = decimal_width(limbs.back());
+        std::string text(digit_count(), '0');
+        std::to_chars(text.data(), text.data() + top, limbs.back());
+        // The lower limbs, eighteen digits each, two at a time from the right.
+        char* end = text.data() + text.size();
+        for (std::size_t i = 0; i + 1 < limbs.size(); ++i, end -= limb_digits) {
             Limb limb = limbs[i];
-            char group[limb_digits];
-            for (int k = limb_digits; k-- > 0;) {
-                group[k] = char('0' + limb % 10);
-                limb /= 10;
+            for (int k = 0; k < limb_digits; k += 2) {
+                const char* pair = digit_pairs + 2 * (limb % 100);
+                limb /= 100;
+                end[-k - 1] = pair[1];
+                end[-k - 2] = pair[0];
             }
-            text.append(group, limb_digits);
         }
         return text;
     });
