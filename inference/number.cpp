@@ -294,8 +294,37 @@ void mul_limbs(Mag a, Mag b, Limb* out, const std::atomic<bool>* user_break) {
     std::copy(columns.begin(), columns.end(), out);
 }
 
+// Below this a divisor takes the loop of divide_small.
+constexpr Limb small_divisor = Limb(1) << 21;
+
+// Divides in place by 0 < d < small_divisor; returns the remainder. With
+// base = bq * d + br, a step's rem * base + x is rem * bq * d + t, where
+// t = rem * br + x is below 2^60 (rem and br are below d): the quotient limb
+// is rem * bq + t / d, and t / d comes from a 64-bit reciprocal that falls
+// short by at most one.
+Limb divide_small(Limbs& u, Limb d) {
+    const Limb bq = base / d;
+    const Limb br = base % d;
+    const Limb inverse = ~Limb(0) / d;
+    Limb rem = 0;
+    for (std::size_t i = u.size(); i-- > 0;) {
+        const Limb t = rem * br + u[i];
+        Limb q = Limb((Wide(t) * inverse) >> 64);
+        Limb r = t - q * d;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+        u[i] = rem * bq + q;
+        rem = r;
+    }
+    return rem;
+}
+
 // Divides in place by one limb; returns the remainder.
 Limb short_divide(Limbs& u, Limb divisor) {
+    if (divisor < small_divisor)
+        return divide_small(u, divisor);
     const LimbDivisor by(divisor);
     Limb rem = 0;
     for (std::size_t i = u.size(); i-- > 0;) {

@@ -200,6 +200,29 @@ TEST(NumberDifferential, ProductsByOneLimbMatchTheDigitLists) {
     }
 }
 
+// Long values divided by one limb, the divisors on both sides of the bound
+// where the quotient takes its quick loop; the dividends are nines, limb
+// patterns, and multiples of the divisor with the largest remainder.
+TEST(NumberDifferential, QuotientsByOneLimbMatchTheDigitLists) {
+    const std::uint64_t divisors[] = {1,        2,        3,        7,           10,        999,
+                                      (1 << 21) - 1, 1 << 21, (1 << 21) + 1, 999999999, 1000000000000000000ULL - 1};
+    OperandSource source(2121);
+    for (std::uint64_t d : divisors) {
+        const std::string y = std::to_string(d);
+        reference::Number ry = reference::number_of(y);
+        std::vector<std::string> dividends = {std::string(200, '9'), source.next_long(), source.next_long()};
+        reference::Number multiple = reference::mul(reference::number_of(source.next_long()), ry);
+        dividends.push_back(reference::text_of(reference::add(multiple, reference::number_of(std::to_string(d - 1)))));
+        for (const std::string& x : dividends) {
+            SCOPED_TRACE("x = " + x + ", y = " + y);
+            inference::Division q = inference::divide(num(x), num(y));
+            auto [mq, mr] = reference::div(reference::number_of(x), ry);
+            EXPECT_EQ(q.quotient.to_text(), reference::text_of(mq));
+            EXPECT_EQ(q.remainder.to_text(), reference::text_of(mr));
+        }
+    }
+}
+
 // Results feed the next operation, so stored forms coming out of every path
 // (small, just promoted to limbs, just demoted back) are operands again. With
 // spares, each replaced value gives its block to be written over by a later
