@@ -82,8 +82,10 @@ inline bool small_result(frontend::Opcode op, const Term& x, const Term& y, Term
 // The term an operand stands for when that is a small number: the
 // template's own constant or a value in the binding table; null otherwise.
 inline const Term* small_operand(const SlotTable& slots, const Term& pattern, std::uint64_t base) {
+    if (pattern.tag == Tag::small)
+        return &pattern;
     if (pattern.tag != Tag::slot)
-        return pattern.tag == Tag::small ? &pattern : nullptr;
+        return nullptr;
     std::uint64_t v = base + pattern.u;
     for (;;) {
         const Term& s = slots[v];
