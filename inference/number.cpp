@@ -224,7 +224,7 @@ Limb mul_small(Mag a, Limb m, Limb* out) {
     return carry;
 }
 
-// out = a * m for one limb m, a.size limbs; returns the top limb (at most m).
+// out = a * m for one limb m, a.size limbs; returns the top limb (below m).
 // The products are split independently of each other, so only the small
 // carry of the final sums runs from limb to limb. out may be a.data.
 Limb mul_limb(Mag a, Limb m, Limb* out) {
