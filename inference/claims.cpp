@@ -14,33 +14,36 @@ using frontend::Arena;
 
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
-// function calls. The claim a rule's body of one claim leaves pending runs
-// next in the same loop, as run() would run it, while neither the break
-// look nor the memory check is due (run() takes those).
-[[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base) {
+// function calls. `frame` and `index` are where the proof goes on after the
+// call. The claim a rule's body of one claim leaves pending runs next in the
+// same loop, as run() would run it, while the memory check is not due (run()
+// takes that), and so does a pending simple goal; its continuation is the
+// position enter() left.
+[[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
     const CGoal* g = &goal;
     for (;;) {
-        if (!call_one(*g, base))
+        if (!call_one(*g, base, frame, index))
             return false;
-        if (!m_pending || m_poll_countdown == 1 || m_counter >= m_next_collect)
+        if (!m_pending || m_counter >= m_next_collect)
             return true;
-        --m_poll_countdown;
+        poll_break();
         g = m_pending;
         base = m_pending_base;
         m_pending = nullptr;
-        --m_index;  // see run()
+        frame = m_frame;
+        index = m_index;
+        if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]]
+            return pending_goal(*g, base);
     }
 }
 
-bool Engine::call_one(const CGoal& g, std::uint64_t base) {
+bool Engine::call_one(const CGoal& g, std::uint64_t base, Frame* f, std::uint32_t fi) {
     const CTopic* topic = g.topic;
     if (g.callee != Callee::rules) [[unlikely]] {
         if (g.callee == Callee::none)
             unresolved_claim(g, base);
-        return call_data(g, *topic, base);
+        return call_data(g, *topic, base, f, fi);
     }
-    Frame* f = nullptr;
-    std::uint32_t fi = 0;
     // A call with one candidate rule gives the head its arguments straight
     // from the goal's templates as the head code reads them; only the first
     // is made first, for the rule choice.
@@ -50,7 +53,6 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base) {
         first = inst(g.args[0], base);
         list = candidates(*topic, g, &first);
         if (list && list[0] != no_rule && list[1] == no_rule) {
-            after_current(f, fi);
             auto arg_at = [&](std::uint32_t k) { return k == 0 ? first : inst(g.args[k], base); };
             const CRule& rule = topic->rules[list[0]];
             if (m_watched) [[unlikely]] {
@@ -67,7 +69,6 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base) {
         m_call_args.resize(g.nargs);
     for (std::uint32_t i = 0; i < g.nargs; ++i)
         m_call_args[i] = i == 0 ? first : inst(g.args[i], base);
-    after_current(f, fi);
     if (g.nargs == 0)
         return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
     return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);

@@ -119,13 +119,12 @@ void Engine::restore(const ChoicePoint& cp) {
                 maintain();
                 continue;
             }
-            // The call takes the goal after the current one as its
-            // continuation, which is the position itself here (the index
-            // wraps at 0 and back); it sets the position, or fails.
+            // The pending goal's continuation is the position itself; the
+            // call sets the position, or fails.
             const CGoal& g = *m_pending;
             m_pending = nullptr;
-            --m_index;
-            if (!call(g, m_pending_base) && !backtrack())
+            bool ok = g.op == Op::claim ? call(g, m_pending_base, m_frame, m_index) : simple_goal(g, m_pending_base);
+            if (!ok && !backtrack())
                 return false;
             continue;
         }
@@ -297,8 +296,12 @@ bool Engine::unify_objects(const CGoal& g, std::uint64_t base) {
 bool Engine::step(const CGoal& g) {
     std::uint64_t base = m_frame->base;
     switch (g.op) {
-    case Op::claim:
-        return call(g, base);
+    case Op::claim: {
+        Frame* f = nullptr;
+        std::uint32_t fi = 0;
+        after_current(f, fi);
+        return call(g, base, f, fi);
+    }
     case Op::if_else:
         if (g.light)
             return light_if_else(g, base);
@@ -435,7 +438,7 @@ void Engine::enter_inner(ChoiceKind kind, const CGoal& g, std::uint64_t base) {
 }
 
 // The goals that never open an alternative nor change the counter, as the
-// condition of a light if_else or non runs them.
+// condition of a light if_else or non runs them, or as the pending goal.
 bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     switch (g.op) {
     case Op::unify:
@@ -462,14 +465,22 @@ bool Engine::simple_goal(const CGoal& g, std::uint64_t base) {
     }
 }
 
+bool Engine::pending_goal(const CGoal& g, std::uint64_t base) {
+    return simple_goal(g, base);
+}
+
 // Runs a simple goal with every binding trailed; the bindings are undone
 // when it fails, or always with `undo`.
 bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
     // A comparison or a test leaves nothing to undo.
     if (binds_nothing(goal))
         return simple_goal(goal, base);
-    // A simple goal opens and closes no choice point: the boundary it saves
-    // is still right after it.
+    return trailed_goal_succeeds(goal, base, undo);
+}
+
+// A simple goal opens and closes no choice point: the boundary it saves is
+// still right after it.
+bool Engine::trailed_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo) {
     std::size_t mark = m_trail.size();
     std::size_t flag_mark = m_flag_trail.size();
     std::uint64_t below = m_trail_below;
@@ -496,13 +507,17 @@ bool Engine::light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool und
 // and the then or the else branch goes on, as the general form would. A non
 // of one simple goal likewise runs it in place and keeps no binding.
 bool Engine::light_if_else(const CGoal& g, std::uint64_t base) {
-    const CGoal& commit = g.lists[0].goals[1];
-    bool ok = light_goal_succeeds(g.lists[0].goals[0], base, false);
     Frame* f = nullptr;
     std::uint32_t fi = 0;
     after_current(f, fi);
-    enter(ok ? commit.lists[0] : g.lists[1], base, f, fi);
+    enter(light_branch(g, base), base, f, fi);
     return true;
+}
+
+CList Engine::light_branch(const CGoal& g, std::uint64_t base) {
+    if (light_goal_succeeds(g.lists[0].goals[0], base, false))
+        return g.lists[0].goals[1].lists[0];
+    return g.lists[1];
 }
 
 // A call whose index skipped rules after the one it tried last leaves, when

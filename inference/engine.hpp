@@ -286,6 +286,7 @@ private:
     bool unify_objects(const CGoal& goal, std::uint64_t base);
     bool light_if_else(const CGoal& goal, std::uint64_t base);
     bool light_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
+    [[gnu::noinline, gnu::flatten]] bool trailed_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();
     void restore(const ChoicePoint& cp);
     void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
@@ -295,6 +296,20 @@ private:
     void set_position(Frame* frame, std::uint32_t index);
     void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                std::size_t barrier = 0);
+    void enter_list(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index);
+    void go_on(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index);
+    void enter_frame(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+                     std::size_t barrier);
+    // The branch of a light if_else its condition chooses (the condition runs).
+    [[gnu::noinline, gnu::flatten]] CList light_branch(const CGoal& goal, std::uint64_t base);
+    // The goals besides claims that run as the pending goal: those that
+    // neither read nor move the position (simple_goal() runs them).
+    static bool runs_pending(const CGoal& goal) {
+        return static_cast<unsigned>(goal.op) - static_cast<unsigned>(Op::unify) <=
+               static_cast<unsigned>(Op::zap) - static_cast<unsigned>(Op::unify);
+    }
+    // The pending goal when it is not a claim.
+    [[gnu::noinline, gnu::flatten]] bool pending_goal(const CGoal& goal, std::uint64_t base);
     void after_current(Frame*& frame, std::uint32_t& index) const;
     void leave_frame();
     void frame_pending();
@@ -328,8 +343,11 @@ private:
             base::raise(base::error_user_break);
     }
 
-    bool call(const CGoal& goal, std::uint64_t base);
-    bool call_one(const CGoal& goal, std::uint64_t base);
+    // A claim with its continuation: the frame and the index where the proof
+    // goes on after it (after_current() from a frame; the position itself
+    // for the pending goal).
+    bool call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+    bool call_one(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -388,7 +406,9 @@ private:
     Term number_term(Num value);
 
     // ---- data files (external_data.cpp) ----
-    [[gnu::noinline]] bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base);
+    // `frame`, `index`: the call's continuation, as for call().
+    [[gnu::noinline]] bool call_data(const CGoal& goal, const CTopic& topic, std::uint64_t base, Frame* frame,
+                                     std::uint32_t index);
     bool next_data_claim(ChoicePoint& cp);
 
     // ---- model trees for output (model_conversion.cpp) ----

@@ -75,20 +75,52 @@ inline void Engine::leave_frame() {
 }
 
 // A list of one claim takes no frame: the claim runs next as the pending
-// goal, with the list's continuation as the position. Otherwise a current
-// frame that only the engine's position holds, and that the new list does
-// not continue into, is rewritten in place instead of being given back and
-// taken again (a call in last position, the usual recursion).
+// goal, with the list's continuation as the position; so does a list of one
+// simple goal (see runs_pending). A list of one light if_else takes none
+// either: its condition decides at once which branch is entered in its
+// place. Otherwise a current frame that only the engine's
+// position holds, and that the new list does not continue into, is
+// rewritten in place instead of being given back and taken again (a call in
+// last position, the usual recursion).
 inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
                           std::size_t barrier) {
-    if (list.count == 0 || (list.count == 1 && list.goals[0].op == Op::claim)) {
-        set_position(parent, parent_index);
-        if (list.count == 1) {
-            m_pending = list.goals;
-            m_pending_base = base;
+    while (list.count <= 1) {
+        if (list.count == 0 || list.goals[0].op == Op::claim) {
+            go_on(list, base, parent, parent_index);
+            return;
         }
+        const CGoal& g = list.goals[0];
+        if (g.op == Op::if_else && g.light) {
+            list = light_branch(g, base);
+            continue;
+        }
+        if (!runs_pending(g))
+            break;
+        go_on(list, base, parent, parent_index);
         return;
     }
+    enter_frame(list, base, parent, parent_index, barrier);
+}
+
+// enter() with every goal of the list a step of its own (the question's).
+inline void Engine::enter_list(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index) {
+    if (list.count == 0 || (list.count == 1 && list.goals[0].op == Op::claim))
+        go_on(list, base, parent, parent_index);
+    else
+        enter_frame(list, base, parent, parent_index, 0);
+}
+
+// An empty list, or one claim left pending.
+inline void Engine::go_on(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index) {
+    set_position(parent, parent_index);
+    if (list.count == 1) {
+        m_pending = list.goals;
+        m_pending_base = base;
+    }
+}
+
+inline void Engine::enter_frame(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
+                                std::size_t barrier) {
     Frame* f = m_frame;
     if (f && f->refs == 1 && f != parent) {
         Frame* old_parent = f->parent;
@@ -121,7 +153,6 @@ inline void Engine::enter(CList list, std::uint64_t base, Frame* parent, std::ui
 
 // Where the proof goes on after the current goal; frames with nothing left
 // are skipped, so a call in last position does not keep its caller's frame.
-// (The pending goal runs with the index one before the position.)
 inline void Engine::after_current(Frame*& frame, std::uint32_t& index) const {
     frame = m_frame;
     index = m_index + 1;

@@ -62,7 +62,7 @@ void Engine::begin(frontend::GoalList question) {
     m_unbound_from = std::max(m_unbound_from, m_counter);
     m_loose_count = 0;
     set_trail_boundary();
-    enter(m_program->question(), 0, nullptr, 0);
+    enter_list(m_program->question(), 0, nullptr, 0);  // next() runs even a condition
     m_started = false;
 }
 

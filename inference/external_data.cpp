@@ -14,7 +14,7 @@
 
 namespace inference {
 
-bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) {
+bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base, Frame* f, std::uint32_t fi) {
     before_effect();  // the file is read and the Events window told
     auto reader = std::make_unique<ExternalReader>();
     reader->topic = &topic;
@@ -41,9 +41,6 @@ bool Engine::call_data(const CGoal& g, const CTopic& topic, std::uint64_t base) 
     }
     m_console.log_event("<data> scanned.");
     const Term* args = instantiate_args(g.args, g.nargs, base);
-    Frame* f = nullptr;
-    std::uint32_t fi = 0;
-    after_current(f, fi);
     push_choice(ChoiceKind::data, &g, f, fi);
     ChoicePoint& cp = m_choices.back();
     cp.args = args;

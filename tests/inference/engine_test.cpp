@@ -291,4 +291,65 @@ TEST(Engine, FreshNamesPastNineAreWrittenLeastSignificantFirst) {
               std::vector<std::string>{"X->f(~V1,~V2,~V3,~V4,~V5,~V6,~V7,~V8,~V9,~V01,~V11)"});
 }
 
+// Bodies and branches of one if_else whose condition is one simple goal:
+// nested in the else branch, with a condition that binds (kept in the then
+// branch, undone for the else branch), as the question itself, and under
+// backtracking.
+TEST(Engine, OneConditionIfElseBodiesChooseTheirBranch) {
+    const char* const description =
+        "$topic @sign({$number}, {$number})\n"
+        "$topic @pick({$number}, {$number})\n"
+        "$para @sign\n"
+        "$rule @sign(X, S) $if\n"
+        "    { $lt(X, 0) -> {$number}: S = -1 ; { $lt(0, X) -> {$number}: S = 1 ; {$number}: S = 0 } }.\n"
+        "$end_para\n"
+        "$para @pick\n"
+        "$rule @pick(X, Y) $if { {$number}: X = 3 -> {$number}: Y = X ; @sign(X, Y) }.\n"
+        "$rule @pick(X, Y) $if {$number}: X = Y.\n"
+        "$end_para\n";
+    struct Case {
+        const char* question;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"@sign(-4, S).", {"S->-1"}},
+        {"@sign(0, S).", {"S->0"}},
+        {"@sign(9, S).", {"S->1"}},
+        {"@pick(A, B).", {"A->3, B->3", "A->~V0, B->~V0"}},
+        {"@pick(-2, B).", {"B->-1", "B->-2"}},
+        {"@pick(3, 4).", {}},
+        {"{ $lt(1, 2) -> $yes ; $zap }.", {"Yes."}},
+        {"{ $lt(2, 1) -> $yes ; $zap }.", {}},
+    };
+    for (const Case& c : cases) {
+        frontend::KnowledgeBase kb;
+        compile(kb, description, c.question);
+        test_support::MemoryConsole console;
+        Outcome run = search(kb, console);
+        EXPECT_EQ(run.error, -1) << c.question;
+        EXPECT_EQ(run.answers, c.answers) << c.question;
+    }
+}
+
+// A condition that cannot be decided ends the search where it stands: the
+// output before it is written, nothing after it.
+TEST(Engine, InvalidConditionOfAnIfElseBodyAbandonsAfterTheOutputBeforeIt) {
+    frontend::KnowledgeBase kb;
+    compile(kb,
+            "$topic @walk({$number})\n$topic @bad({$number})\n"
+            "$para @walk\n$rule @walk(N) $if { $lt(0, N) -> $put({$number}: N), $sub(N, 1, M), @walk(M) ; $yes }.\n"
+            "$end_para\n"
+            "$para @bad\n$rule @bad(X) $if { $lt(X, #) -> $put({$quote}: \"then\") ; $put({$quote}: \"else\") }.\n"
+            "$end_para\n",
+            "@walk(3), @bad(1), $put({$quote}: \"after\").");
+    test_support::MemoryConsole console;
+    Outcome run = search(kb, console);
+    EXPECT_EQ(run.error, base::error_abandoned);
+    EXPECT_EQ(run.output.rfind("321", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("[xeq_lt] invalid arguments"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("then"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("else"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("after"), std::string::npos) << run.output;
+}
+
 }  // namespace
