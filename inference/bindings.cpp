@@ -27,8 +27,7 @@ constexpr Span spans[] = {
     {17 * tib, 32 * tib}, {49 * tib, 8 * tib}, {57 * tib, 8 * tib}, {65 * tib, 8 * tib}, {73 * tib, 8 * tib},
 };
 constexpr int span_count = sizeof(spans) / sizeof(spans[0]);
-// Mapped at a time as the counter moves on: one large page of the system.
-constexpr std::size_t grow_pages = (std::size_t(2) << 20) / 4096;
+constexpr std::size_t grow_pages = SlotTable::grow_slots / SlotTable::page_slots;
 
 std::mutex span_mutex;
 bool span_taken[span_count] = {};
@@ -111,7 +110,15 @@ bool SlotTable::map_pages(std::size_t first, std::size_t last) {
     if (!map_fixed(at, (last - first) * 4096))
         return false;
     madvise(at, (last - first) * 4096, MADV_HUGEPAGE);
+    add_cut(first);
+    add_cut(last);
     return true;
+}
+
+void SlotTable::add_cut(std::size_t page) {
+    auto it = std::lower_bound(m_cuts.begin(), m_cuts.end(), page);
+    if (it == m_cuts.end() || *it != page)
+        m_cuts.insert(it, page);
 }
 
 SlotTable::MapResult SlotTable::map(std::uint64_t from, std::uint64_t to) {
@@ -119,6 +126,8 @@ SlotTable::MapResult SlotTable::map(std::uint64_t from, std::uint64_t to) {
         return MapResult::numbers_exhausted;
     if (!m_sparse || from >= to)
         return MapResult::mapped;
+    if (!m_spare.empty())
+        drop_spare();
     std::size_t first = static_cast<std::size_t>(from / page_slots);
     std::size_t last = static_cast<std::size_t>((to + page_slots - 1) / page_slots);
     // The unmapped runs it crosses are mapped again, split where they stick
@@ -126,19 +135,15 @@ SlotTable::MapResult SlotTable::map(std::uint64_t from, std::uint64_t to) {
     // (mapping page by page would make a mapping of the system's each).
     std::size_t map_first = first / grow_pages * grow_pages;
     std::size_t map_last = (last + grow_pages - 1) / grow_pages * grow_pages;
-    auto it = std::lower_bound(m_holes.begin(), m_holes.end(), first,
-                               [](const std::pair<std::size_t, std::size_t>& h, std::size_t p) { return h.second <= p; });
-    while (it != m_holes.end() && it->first < last) {
+    auto after = [](const Run& h, std::size_t p) { return h.second <= p; };
+    for (auto it = std::lower_bound(m_holes.begin(), m_holes.end(), first, after);
+         it != m_holes.end() && it->first < last;) {
         std::size_t a = std::max(it->first, map_first);
         std::size_t b = std::min(it->second, map_last);
         if (!map_pages(a, b))
             return MapResult::no_memory;
-        std::pair<std::size_t, std::size_t> hole = *it;
-        it = m_holes.erase(it);
-        if (hole.second > b)
-            it = m_holes.insert(it, {b, hole.second});
-        if (hole.first < a)
-            it = m_holes.insert(it, {hole.first, a}) + 1;
+        remove_hole(a, b);
+        it = std::lower_bound(m_holes.begin(), m_holes.end(), b, after);
     }
     std::size_t mapped_pages = static_cast<std::size_t>(m_mapped_end / page_slots);
     if (last > mapped_pages) {
@@ -161,7 +166,7 @@ SlotTable::MapResult SlotTable::map(std::uint64_t from, std::uint64_t to) {
 void SlotTable::fix_window(std::uint64_t from) {
     std::size_t page = static_cast<std::size_t>(from / page_slots);
     auto above = std::upper_bound(m_holes.begin(), m_holes.end(), page,
-                                  [](std::size_t p, const std::pair<std::size_t, std::size_t>& h) { return p < h.first; });
+                                  [](std::size_t p, const Run& h) { return p < h.first; });
     m_window_end = above == m_holes.end() ? m_mapped_end : std::uint64_t(above->first) * page_slots;
     m_window_begin = above == m_holes.begin() ? 0 : std::uint64_t((above - 1)->second) * page_slots;
 }
@@ -172,7 +177,7 @@ bool SlotTable::page_mapped(std::size_t page) const {
     if (std::uint64_t(page) * page_slots >= m_mapped_end)
         return false;
     auto it = std::upper_bound(m_holes.begin(), m_holes.end(), page,
-                               [](std::size_t p, const std::pair<std::size_t, std::size_t>& h) { return p < h.first; });
+                               [](std::size_t p, const Run& h) { return p < h.first; });
     return it == m_holes.begin() || (it - 1)->second <= page;
 }
 
@@ -185,9 +190,9 @@ void SlotTable::release_pages(std::size_t first, std::size_t last, bool unmap) {
     char* base = reinterpret_cast<char*>(m_data);
     // The mapped runs of [first, last).
     auto it = std::lower_bound(m_holes.begin(), m_holes.end(), first,
-                               [](const std::pair<std::size_t, std::size_t>& h, std::size_t p) { return h.second <= p; });
+                               [](const Run& h, std::size_t p) { return h.second <= p; });
     std::size_t at = first;
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::vector<Run> runs;
     while (at < last) {
         std::size_t stop = it != m_holes.end() && it->first < last ? std::max(it->first, at) : last;
         if (stop > at)
@@ -198,12 +203,112 @@ void SlotTable::release_pages(std::size_t first, std::size_t last, bool unmap) {
         ++it;
     }
     for (const auto& [a, b] : runs) {
-        // Unmapping splits a mapping; when the system refuses (too many
-        // mappings) the memory still goes back.
-        if (m_sparse && unmap && munmap(base + a * 4096, (b - a) * 4096) == 0)
+        if (m_sparse && unmap) {
             add_hole(a, b);
-        else
+            m_spare.insert(std::upper_bound(m_spare.begin(), m_spare.end(), Run{a, b}), {a, b});
+        } else {
             madvise(base + a * 4096, (b - a) * 4096, MADV_DONTNEED);
+        }
+    }
+}
+
+std::size_t SlotTable::reuse(std::uint64_t from, std::uint64_t to, std::size_t min_pages) {
+    std::size_t place = static_cast<std::size_t>((from + page_slots - 1) / page_slots);
+    std::size_t last = static_cast<std::size_t>(std::min(to, m_mapped_end) / page_slots);
+    std::size_t filled = 0;
+    for (Run& s : m_spare) {
+        if (s.second - s.first < min_pages)
+            continue;
+        // One move for the whole run: what is mapped where it goes holds
+        // nothing (the slots there are not read before they are written)
+        // and goes back. Put at the same place in a large page of the
+        // system as it is, the large pages move whole and stay so.
+        std::size_t at = place + (s.first % grow_pages + grow_pages - place % grow_pages) % grow_pages;
+        if (at + (s.second - s.first) > last)
+            at = place;
+        std::size_t count = std::min(s.second - s.first, last - std::min(last, at));
+        if (count < min_pages)
+            break;
+        std::size_t moved = move_pages(s.first, at, count);
+        remove_hole(at, at + moved);
+        filled += moved;
+        s.first += moved;
+        place = at + moved;
+        if (moved < count)
+            break;
+    }
+    drop_spare();
+    return filled;
+}
+
+// Moves [from, from + count) to [to, to + count), in place of what is
+// there; returns how many pages from the first on went there. Where the
+// system moves no more than one of its mappings at a time, or stopped part
+// way, the pieces between the cuts go one by one: a piece whose first page
+// is not mapped any more has gone with the others of its mapping.
+std::size_t SlotTable::move_pages(std::size_t from, std::size_t to, std::size_t count) {
+    char* base = reinterpret_cast<char*>(m_data);
+    auto move = [&](std::size_t a, std::size_t b) {
+        void* at = base + (to + (a - from)) * 4096;
+        return mremap(base + a * 4096, (b - a) * 4096, (b - a) * 4096, MREMAP_MAYMOVE | MREMAP_FIXED, at) == at;
+    };
+    std::size_t end = from + count;
+    std::size_t moved = count;
+    if (!move(from, end)) {
+        auto cut = std::upper_bound(m_cuts.begin(), m_cuts.end(), from);
+        for (std::size_t a = from; a < end; ++cut) {
+            std::size_t b = cut != m_cuts.end() && *cut < end ? *cut : end;
+            unsigned char present = 0;
+            if (mincore(base + a * 4096, 4096, &present) == 0 && !move(a, b)) {
+                moved = a - from;
+                break;
+            }
+            a = b;
+        }
+    }
+    // The mappings there are those that came, cut where they were.
+    std::vector<std::size_t> cuts;
+    for (auto c = std::upper_bound(m_cuts.begin(), m_cuts.end(), from); c != m_cuts.end() && *c < from + moved; ++c)
+        cuts.push_back(*c - from + to);
+    std::erase_if(m_cuts, [&](std::size_t c) { return c > to && c < to + moved; });
+    for (std::size_t c : cuts)
+        add_cut(c);
+    add_cut(to);
+    add_cut(to + moved);
+    return moved;
+}
+
+// The spare runs go back with their addresses. Unmapping splits a mapping;
+// when the system refuses (too many mappings) the memory still goes back,
+// and the pages stay mapped, reading as unbound. The cuts no mapping has
+// any more go.
+void SlotTable::drop_spare() {
+    char* base = reinterpret_cast<char*>(m_data);
+    for (const auto& [a, b] : m_spare)
+        if (a < b && munmap(base + a * 4096, (b - a) * 4096) != 0) {
+            madvise(base + a * 4096, (b - a) * 4096, MADV_DONTNEED);
+            remove_hole(a, b);
+        }
+    m_spare.clear();
+    auto hole = m_holes.begin();
+    std::erase_if(m_cuts, [&](std::size_t c) {
+        while (hole != m_holes.end() && hole->second < c)
+            ++hole;
+        return hole != m_holes.end() && hole->first <= c;
+    });
+}
+
+// Takes [first, last) out of the unmapped runs, splitting those it cuts.
+void SlotTable::remove_hole(std::size_t first, std::size_t last) {
+    auto it = std::lower_bound(m_holes.begin(), m_holes.end(), first,
+                               [](const Run& h, std::size_t p) { return h.second <= p; });
+    while (it != m_holes.end() && it->first < last) {
+        Run hole = *it;
+        it = m_holes.erase(it);
+        if (hole.second > last)
+            it = m_holes.insert(it, {last, hole.second});
+        if (hole.first < first)
+            it = m_holes.insert(it, {hole.first, first}) + 1;
     }
 }
 
@@ -211,7 +316,7 @@ void SlotTable::release_pages(std::size_t first, std::size_t last, bool unmap) {
 // takes it out of the window.
 void SlotTable::add_hole(std::size_t first, std::size_t last) {
     auto lo = std::lower_bound(m_holes.begin(), m_holes.end(), first,
-                               [](const std::pair<std::size_t, std::size_t>& h, std::size_t p) { return h.second < p; });
+                               [](const Run& h, std::size_t p) { return h.second < p; });
     auto hi = lo;
     std::size_t a = first;
     std::size_t b = last;

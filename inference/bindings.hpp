@@ -10,6 +10,11 @@
 // is what is alive, whatever the numbers. A page that has been unmapped is
 // mapped again (reading as unbound) before a number in it is given out again.
 //
+// Pages the collector releases keep their memory until reuse(): moved (not
+// copied) to unmapped pages the counter is about to reach, where the engine
+// clears each slot as it gives its number out, they spare the system zeroing
+// fresh pages for it; the rest goes back.
+//
 // Where no such span is free, the table falls back to one reservation made at
 // the start, whose pages are given back but which bounds the numbers.
 
@@ -54,11 +59,19 @@ public:
 
     // Slots per page of memory: the unit in which slots are given back.
     static constexpr std::size_t page_slots = 256;
+    // Mapped at a time as the counter moves on: one large page of the system.
+    static constexpr std::size_t grow_slots = (std::size_t(2) << 20) / sizeof(Term);
     // No variable of the pages [first, last) (page numbers, all below the
     // counter) can be reached. Their memory goes back; with `unmap` their
     // addresses too, after which no slot of them may be read or written
     // until map() maps them again.
     void release_pages(std::size_t first, std::size_t last, bool unmap);
+    // The numbers [from, to) are given out next and no slot of them is read
+    // before it is written: each run of at least `min_pages` pages released
+    // since the last call moves there, with what it held, in place of what
+    // is there, as far as they go (a sparse table only); the other runs are
+    // unmapped. Returns the pages so moved.
+    std::size_t reuse(std::uint64_t from, std::uint64_t to, std::size_t min_pages);
     // Whether the slots of page `page` may be read (not unmapped).
     bool page_mapped(std::size_t page) const;
     // Runs of unmapped pages below the mapped top: what the address space
@@ -66,9 +79,14 @@ public:
     std::size_t unmapped_runs() const { return m_holes.size(); }
 
 private:
+    using Run = std::pair<std::size_t, std::size_t>;  // pages [first, last)
     bool map_pages(std::size_t first, std::size_t last);
     void fix_window(std::uint64_t from);
     void add_hole(std::size_t first, std::size_t last);
+    void remove_hole(std::size_t first, std::size_t last);
+    std::size_t move_pages(std::size_t from, std::size_t to, std::size_t count);
+    void drop_spare();
+    void add_cut(std::size_t page);
 
     Term* m_data = nullptr;
     std::uint64_t m_limit = 0;         // numbers below the scratch page
@@ -78,8 +96,15 @@ private:
     bool m_sparse = false;
     int m_span = -1;                   // the span taken, sparse tables
     std::size_t m_reserved_bytes = 0;  // the fallback reservation
-    // Unmapped runs of pages below m_mapped_end, [first, last), ascending.
-    std::vector<std::pair<std::size_t, std::size_t>> m_holes;
+    // Unmapped runs of pages below m_mapped_end, ascending.
+    std::vector<Run> m_holes;
+    // Runs released since the last reuse(): counted among the holes, but
+    // still mapped, holding their memory and what they held.
+    std::vector<Run> m_spare;
+    // Pages where a mapping made here begins or ends, ascending: the
+    // system's mappings are split there at most, and a move (which stays
+    // inside one of them) goes piece by piece between them.
+    std::vector<std::size_t> m_cuts;
 };
 
 // The collector's marks: one bit per variable number, in chunks that exist

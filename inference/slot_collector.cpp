@@ -12,10 +12,14 @@
 // Variable numbers are never given out again below the counter of the oldest
 // alternative, and above it a released slot reads as unbound, which is what
 // backtracking would make of it (an unmapped one is mapped again before its
-// number is given out; see SlotTable). No slot of an unmapped page is read:
-// trail entries of unreachable variables go (their slots cleared first, as
-// backtracking would), the make ranges below skip unmapped pages, and the
-// numbers a make reads when it ends stay mapped while it is open. Slots at or
+// number is given out; see SlotTable). Runs of released pages that move to
+// where the counter goes keep what they held: they go only at or above
+// max(counter, watermark) and below m_unbound_from, where every slot is
+// written or cleared as its number is given out. No slot of an unmapped
+// page is read: trail entries of unreachable variables go (their slots
+// cleared first, as backtracking would), the make ranges below skip unmapped
+// pages, and the numbers a make reads when it ends stay mapped while it is
+// open. Slots at or
 // above max(counter, watermark) are never read here: they may keep stale
 // bindings of variables made after a choice point the engine went back to,
 // cleared when their numbers are given out again.
@@ -214,6 +218,14 @@ void Engine::collect_slots() {
                          : std::max<std::uint64_t>(m_limits.collection_step, 2 * live_slots + visited));
     m_slot_bytes = static_cast<std::size_t>(live_slots) * sizeof(Term);
     m_slot_counter = m_counter;
+    // The runs of pages given back move to where the counter goes before
+    // the next collection (a large page of the system further, as they keep
+    // their place in one), as far as the slots there are cleared when their
+    // numbers are given out: from max(counter, watermark) to m_unbound_from.
+    // Short runs are not worth the move. The others are unmapped.
+    constexpr std::uint64_t step = SlotTable::grow_slots;
+    m_slots.reuse(top, std::min(m_unbound_from, (m_collect_at + 2 * step - 1) / step * step),
+                  m_limits.clear_each_slot ? 1 : 64);
 }
 
 // Trail entries of variables nothing can reach go, and their slots are
