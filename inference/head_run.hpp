@@ -38,7 +38,7 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
     // without an occurs check (the new variable is in no term yet).
     auto first_slot = [&](const Term& c, const Term& pat, std::uint32_t child, bool check = true) {
         if (fresh && (!check || m_logos.compatible(c.logo, pat.logo))) {
-            bind(base + pat.u, deref(c));
+            bind(base + pat.u, with_logo(walk(c), c.logo));
             return true;
         }
         if (!m_logos.compatible(c.logo, pat.logo))
@@ -50,7 +50,14 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             return first_slot(c, a, child);
         if (kind == flat_value)
             return unify(c, Term::make_var(base + a.u, a.logo));
-        return unify(c, a);
+        // unify() of a term without slots (a constant, or a compound
+        // whose walk ends at itself).
+        if (!m_logos.compatible(c.logo, a.logo)) [[unlikely]]
+            logos_differ(c, a);
+        const Term& x = walk(c);
+        if (x.compound() && a.compound())
+            return unify_compound(x, a);
+        return unify_values(x, c.logo, a, a.logo);
     };
     // Write mode: the slot `a` into `dest`; false when it is `target`.
     // `vars`: whether a variable went in.

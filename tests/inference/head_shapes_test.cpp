@@ -80,6 +80,11 @@ const Case cases[] = {
      "@p(Q, R). @p(a, []). @p(b, []). @p([], a). @p(a, [x]). @p(0, R). @p(f(g(1), b, []), Q). "
      "@p(f(g(1), c, []), Q). @p(f(Q, b, R), W). @p(f(g(Q), Q, [a]), W).",
      true},
+    {"compounds without slots inside a name or a list cell, met from a bound call",
+     "$para @p\n$rule @p(f(g(a), X), X).\n$rule @p([h(1, []) | X], X).\n$end_para\n",
+     "@p(f(g(a), b), Q). @p(f(g(b), b), Q). @p(f(g(Q), c), R). @p(f(Q, c), R). @p(f(g(a, b), c), R). "
+     "@p([h(1, []), 2], Q). @p([h(1, [x]) | T], Q). @p([h(Q, R) | T], W). @p([a | T], W).",
+     true},
     {"list cells with a constant or a slot met again",
      "$para @p\n$rule @p([a | X], X).\n$rule @p([X | X], [X | b]).\n$end_para\n",
      "@p(Q, R). @p([a, b], R). @p([b], R). @p([[] | Q], R). @p(Q, [c | b]). @p([c | Q], [Q | b]).", true},
