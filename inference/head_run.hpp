@@ -45,19 +45,26 @@ bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, 
             head_logos_differ(in, child, c, pat, base, fresh);
         return unify(c, Term::make_var(base + pat.u, pat.logo));
     };
+    // unify() of the call's cell `c` and the slot's variable `v`, or a term
+    // without slots `v` (a constant, or a compound: one that walk() would
+    // end at), without unify()'s copies.
+    auto unify_cell = [&](const Term& c, const Term& v, bool slot) {
+        if (!m_logos.compatible(c.logo, v.logo)) [[unlikely]]
+            logos_differ(c, v);
+        const Term& x = walk(c);
+        const Term& y = slot ? walk(v) : v;
+        if (x.compound() && y.compound())
+            return unify_compound(x, y);
+        return unify_values(x, c.logo, y, v.logo);
+    };
     auto read_cell = [&](const Term& c, const Term& a, std::uint32_t kind, std::uint32_t child) {
         if (kind == flat_first)
             return first_slot(c, a, child);
-        if (kind == flat_value)
-            return unify(c, Term::make_var(base + a.u, a.logo));
-        // unify() of a term without slots (a constant, or a compound
-        // whose walk ends at itself).
-        if (!m_logos.compatible(c.logo, a.logo)) [[unlikely]]
-            logos_differ(c, a);
-        const Term& x = walk(c);
-        if (x.compound() && a.compound())
-            return unify_compound(x, a);
-        return unify_values(x, c.logo, a, a.logo);
+        if (kind == flat_value) {
+            const Term v = Term::make_var(base + a.u, a.logo);
+            return unify_cell(c, v, true);
+        }
+        return unify_cell(c, a, false);
     };
     // Write mode: the slot `a` into `dest`; false when it is `target`.
     // `vars`: whether a variable went in.
