@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
+#include "inference/head_run.hpp"
 #include "printers/trace_writer.hpp"
 
 namespace inference {
@@ -63,15 +64,34 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base, Frame* f, std::uint32_
             return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
-    // Otherwise the arguments go to a scratch buffer; only an open alternative
-    // needs them kept in the heap.
+    // Otherwise the arguments go to the argument registers, by the claim's
+    // put code; only an open alternative needs them kept elsewhere.
     if (m_call_args.size() < g.nargs)
         m_call_args.resize(g.nargs);
-    for (std::uint32_t i = 0; i < g.nargs; ++i)
-        m_call_args[i] = i == 0 ? first : inst(g.args[i], base);
+    if (g.nargs > 0) {
+        m_call_args[0] = first;
+        put_args(g, base, 1);
+    }
     if (g.nargs == 0)
         return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
     return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);
+}
+
+// Runs the claim's put code for the application at `base`, from argument
+// `from` on.
+void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from) {
+    Term* regs = m_call_args.data();
+    const PutArg* p = g.put.args;
+    for (std::uint32_t k = from; k < g.nargs; ++k) {
+        Term t = p[k].term;
+        t.u += base & p[k].base_mask;
+        regs[k] = t;
+    }
+    for (std::uint32_t i = 0; i < g.put.nbuilds; ++i) {
+        std::uint32_t k = g.put.builds[i];
+        if (k >= from)
+            regs[k] = instantiate(p[k].term, base);
+    }
 }
 
 // A claim whose verb has no topic, or whose topic has a nil paragraph:
@@ -143,279 +163,6 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
             return k;
     }
     return no_rule;
-}
-
-// The head code of a rule application at `base` against the call's
-// arguments (`arg(k)` gives argument k). Read mode matches the call's
-// compounds in place; a compound cell against an unbound variable is built
-// in write mode until its `end` (slots met first are the application's new
-// variables, which nothing else can hold; the others are put in as their
-// values) and then bound to the variable. The variable is looked for on the
-// way, and a walk of the whole term is left only for values below that may
-// still hold it. With `fresh`, each of the head's slots is written at its
-// first cell (bound, or made unbound) before anything reads it, so the
-// application's slot clearing leaves them out.
-template <typename ArgAt>
-bool Engine::unify_rule_head(const HeadCode& hc, ArgAt arg, std::uint64_t base, bool fresh, bool check_top) {
-    const HeadInstr* in = hc.code;
-    const HeadInstr* const stop = hc.code + hc.count;
-    HeadLevel* level = nullptr;  // the compounds open below the arguments
-    HeadLevel* root = nullptr;   // the outermost compound in write mode
-    Term built;                  // its term
-    std::uint64_t target = 0;    // the call's variable it is bound to
-    bool flat = true;            // no value below it that the check must walk
-    auto open_level = [&]() {
-        if (!level) {
-            if (m_head_levels.size() <= hc.shape.depth)
-                m_head_levels.resize(hc.shape.depth + 1);
-            level = m_head_levels.data();
-        }
-        return ++level;
-    };
-    // A slot met first (cell `child` of instruction `in`) against the call's
-    // value: in a fresh application a plain store, the head's one binding
-    // without an occurs check (the new variable is in no term yet).
-    auto first_slot = [&](const Term& c, const Term& pat, std::uint32_t child, bool check = true) {
-        if (fresh && (!check || m_logos.compatible(c.logo, pat.logo))) {
-            bind(base + pat.u, deref(c));
-            return true;
-        }
-        if (!m_logos.compatible(c.logo, pat.logo))
-            head_logos_differ(in, child, stop, c, pat, base, fresh);
-        return unify(c, Term::make_var(base + pat.u, pat.logo));
-    };
-    auto read_cell = [&](const Term& c, const Term& a, std::uint32_t kind, std::uint32_t child) {
-        if (kind == flat_first)
-            return first_slot(c, a, child);
-        if (kind == flat_value)
-            return unify(c, Term::make_var(base + a.u, a.logo));
-        return unify(c, a);
-    };
-    // Write mode: the slot `a` into `dest`; false when it is `target`.
-    // `vars`: whether a variable went in.
-    auto write_cell = [&](Term& dest, const Term& a, std::uint32_t kind, bool& vars) {
-        if (kind == flat_constant) {
-            dest = a;
-            return true;
-        }
-        if (kind == flat_first && fresh) {
-            // The slot may hold the value of an application undone since
-            // (or one that a `get` gave the number read from its renaming
-            // table): the variable is new all the same.
-            m_slots[base + a.u].tag = Tag::unbound;
-            dest = Term::make_var(base + a.u, a.logo);
-            vars = true;
-            return true;
-        }
-        Term v = deref(Term::make_var(base + a.u, a.logo));
-        dest = v;
-        if (v.tag == Tag::var) {
-            if (v.u == target)
-                return false;
-            vars = true;
-        } else if (v.compound() && !v.ground()) {
-            flat = false;
-            vars = true;
-        }
-        return true;
-    };
-    auto build_flat = [&](const Term& pat, std::uint32_t kinds, Term* na, bool& vars) {
-        if (pat.tag == Tag::cons) {
-            const Term* pa = pat.cell;
-            return write_cell(na[0], pa[0], kinds & 3, vars) && write_cell(na[1], pa[1], (kinds >> 2) & 3, vars);
-        }
-        const Term* pa = pat.node->args();
-        for (std::uint32_t i = 0; i < pat.node->arity; ++i, kinds >>= 2)
-            if (!write_cell(na[i], pa[i], kinds & 3, vars))
-                return false;
-        return true;
-    };
-    // Write mode from a compound cell against the unbound variable `x`.
-    auto start_built = [&](const Term& pat, const Term& x) {
-        built = pat;
-        Term* out = m_heap.new_like(built);
-        target = x.u;
-        flat = true;
-        return out;
-    };
-    auto bind_built = [&]() {
-        if (flat) {
-            bind(target, built);
-            return true;
-        }
-        return bind_checked(target, built);
-    };
-    Term c;
-read:
-    for (; in != stop; ++in) {
-        const Term& pat = in->term;
-        bool check = true;
-        switch (in->op) {
-        case HeadOp::arg_first:
-            if (!first_slot(arg(in->index), pat, 0, check_top))
-                return false;
-            continue;
-        case HeadOp::first:
-            if (!first_slot(level->in[in->index], pat, 0))
-                return false;
-            continue;
-        case HeadOp::arg_value:
-            c = arg(in->index);
-            check = check_top;
-            goto value;
-        case HeadOp::value:
-            c = level->in[in->index];
-        value:
-            if (!unify(c, Term::make_var(base + pat.u, pat.logo), check))
-                return false;
-            continue;
-        case HeadOp::arg_constant:
-            c = arg(in->index);
-            check = check_top;
-            goto constant;
-        case HeadOp::constant:
-            c = level->in[in->index];
-        constant:
-            if (!unify(c, pat, check))
-                return false;
-            continue;
-        case HeadOp::arg_compound:
-            c = arg(in->index);
-            check = check_top;
-            goto compound;
-        case HeadOp::compound:
-            c = level->in[in->index];
-        compound: {
-            if (check && !m_logos.compatible(c.logo, pat.logo))
-                head_logos_differ(in, 0, stop, c, pat, base, fresh);
-            Term x = deref(c);
-            if (x.tag == Tag::var) {
-                root = open_level();
-                *root = {nullptr, start_built(pat, x), &built, false};
-                ++in;
-                goto write;
-            }
-            if (!x.same_functor(pat))
-                return false;
-            open_level()->in = x.args();
-            continue;
-        }
-        case HeadOp::arg_flat:
-            c = arg(in->index);
-            check = check_top;
-            goto flat_compound;
-        case HeadOp::flat:
-            c = level->in[in->index];
-        flat_compound: {
-            if (check && !m_logos.compatible(c.logo, pat.logo))
-                head_logos_differ(in, 0, stop, c, pat, base, fresh);
-            Term x = deref(c);
-            if (x.tag == Tag::var) {
-                Term* n = start_built(pat, x);
-                bool vars = false;
-                if (!build_flat(pat, in->kinds, n, vars))
-                    return false;
-                if (!vars)
-                    set_ground(built, ground_facts(built));
-                if (!bind_built())
-                    return false;
-                continue;
-            }
-            if (!x.same_functor(pat))
-                return false;
-            std::uint32_t kinds = in->kinds;
-            if (pat.tag == Tag::cons) {
-                const Term* xa = x.cell;
-                const Term* pa = pat.cell;
-                if (!read_cell(xa[0], pa[0], kinds & 3, 0) || !read_cell(xa[1], pa[1], (kinds >> 2) & 3, 1))
-                    return false;
-                continue;
-            }
-            const Node* pn = pat.node;
-            const Term* xa = x.node->args();
-            const Term* pa = pn->args();
-            for (std::uint32_t i = 0, n = pn->arity; i < n; ++i, kinds >>= 2)
-                if (!read_cell(xa[i], pa[i], kinds & 3, i))
-                    return false;
-            continue;
-        }
-        case HeadOp::end:
-            --level;
-            continue;
-        }
-    }
-    return true;
-    // Write mode: only the cells inside compounds.
-write:
-    for (;; ++in) {
-        const Term& pat = in->term;
-        switch (in->op) {
-        case HeadOp::first:
-            if (!write_cell(level->out[in->index], pat, flat_first, level->vars))
-                return false;
-            continue;
-        case HeadOp::value:
-            if (!write_cell(level->out[in->index], pat, flat_value, level->vars))
-                return false;
-            continue;
-        case HeadOp::constant:
-            level->out[in->index] = pat;
-            continue;
-        case HeadOp::compound:
-        case HeadOp::flat: {
-            Term* dest = &level->out[in->index];
-            *dest = pat;
-            Term* n = m_heap.new_like(*dest);
-            if (in->op == HeadOp::compound) {
-                *open_level() = {nullptr, n, dest, false};
-                continue;
-            }
-            bool vars = false;
-            if (!build_flat(pat, in->kinds, n, vars))
-                return false;
-            if (vars)
-                level->vars = true;
-            else
-                set_ground(*dest, ground_facts(*dest));
-            continue;
-        }
-        default: {  // end
-            HeadLevel& done = *level--;
-            if (!done.vars)
-                set_ground(*done.holder, ground_facts(*done.holder));
-            if (&done != root) {
-                level->vars = level->vars || done.vars;
-                continue;
-            }
-            root = nullptr;
-            if (!bind_built())
-                return false;
-            ++in;
-            goto read;
-        }
-        }
-    }
-}
-
-// A logo that differs at cell `child` of instruction `in`: the call's object
-// and the head's are reported, the head's with the bindings made so far. The
-// slots the head has not reached yet are cleared first, so that they read
-// as the new variables they are.
-void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, const HeadInstr* stop, Term call,
-                               Term pattern, std::uint64_t base, bool fresh) {
-    if (fresh) {
-        std::uint32_t first = 0;
-        for (std::uint32_t k = 0; k < child; ++k)
-            first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;
-        std::uint32_t seen = 0;
-        for_each_first_slot(in, stop, [&](std::uint64_t slot) {
-            if (seen++ >= first)
-                m_slots[base + slot].tag = Tag::unbound;
-        });
-    }
-    if (pattern.tag == Tag::slot)
-        logos_differ(call, Term::make_var(base + pattern.u, pattern.logo));
-    logos_differ(call, instantiate(pattern, base));
 }
 
 // Applies the first candidate rule from `first` on, leaving a choice point

@@ -193,6 +193,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         g.claim = &goal.claim;
         g.nargs = static_cast<std::uint32_t>(goal.claim.args.size());
         g.args = compile_objects(goal.claim.args, vars);
+        g.put = compile_put_code(g.args, g.nargs);
         g.topic = find_topic(goal.claim.verb);
         g.callee = callee_of(g.topic);
         break;
@@ -267,6 +268,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         call.claim = &goal.claim;
         call.nargs = static_cast<std::uint32_t>(goal.claim.args.size());
         call.args = compile_objects(goal.claim.args, vars);
+        call.put = compile_put_code(call.args, call.nargs);
         call.topic = find_topic(goal.claim.verb);
         call.callee = callee_of(call.topic);
         new (&args[1]) Term(compile_object(goal.objects[1], vars));

@@ -18,6 +18,7 @@
 #include "frontend/model.hpp"
 #include "inference/head_code.hpp"
 #include "inference/logo_table.hpp"
+#include "inference/put_code.hpp"
 #include "inference/rule_index.hpp"
 #include "inference/term.hpp"
 
@@ -73,6 +74,7 @@ struct CGoal {
     frontend::IndexMode mode = frontend::IndexMode::no_indexes;
     Callee callee = Callee::none;  // claim: what the topic holds
     std::uint32_t nargs = 0;
+    PutCode put;                 // claim: the moves that make its arguments
     const Term* args = nullptr;  // claim, numeric; unify/eeq: two; tests, get, put: one;
                                  // make: template, result; make_collect: template
     std::string_view verb;       // claim
@@ -129,6 +131,8 @@ public:
     CList compile_goals(frontend::GoalList goals, VarNames& vars, const CGoal* tail = nullptr);
     // The head code of a rule whose head templates are compiled.
     HeadCode compile_head_code(const Term* head, std::uint32_t nargs);
+    // The put code of a claim whose argument templates are compiled.
+    PutCode compile_put_code(const Term* args, std::uint32_t nargs);
 
     bool saw_get() const { return m_saw_get; }
     std::function<const CTopic*(std::string_view)> find_topic;

@@ -25,26 +25,6 @@ void Engine::poll_now() {
 
 // ---- choice points ---------------------------------------------------------------
 
-void Engine::push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
-    if (m_choices.size() == m_choices.capacity()) [[unlikely]]
-        grow_choices();
-    retain(frame);
-    m_choices.push_back({.kind = kind,
-                         .frame = frame,
-                         .frame_index = index,
-                         .loose = m_loose_count,
-                         .counter = m_counter,
-                         .watermark = m_watermark,
-                         .trail = m_trail.size(),
-                         .flag_trail = m_flag_trail.size(),
-                         .heap = m_heap.mark(),
-                         .bigs = m_bigs.mark(),
-                         .goal = goal,
-                         .base = m_frame ? m_frame->base : 0,
-                         .kept_args = m_kept_args.mark()});
-    set_trail_boundary();
-}
-
 // The stack of choice points is full: it doubles, but never past the limit
 // on their number, which is therefore reached only here.
 void Engine::grow_choices() {
@@ -56,43 +36,35 @@ void Engine::grow_choices() {
     m_choices.reserve(std::min(n == 0 ? std::size_t(1) : 2 * n, m_limits.max_choice_points));
 }
 
-void Engine::pop_choice() {
-    ChoicePoint& cp = m_choices.back();
-    release(cp.frame);
+void Engine::close_reader(ChoicePoint& cp) {
     delete cp.reader;
-    // The arguments stay readable for the call's last alternative, which runs
-    // right after its choice point goes (nothing is kept in between).
-    m_kept_args.reset(cp.kept_args);
-    m_choices.pop_back();
-    if (m_choices.empty()) {
-        m_trail.clear();
-        m_flag_trail.clear();
-    }
-    set_trail_boundary();
+    cp.reader = nullptr;
 }
 
-// Which bindings backtracking must undo. Back at the newest choice point, a
-// variable at or above its counter and its watermark is one that no term of
-// that state holds (and that no older choice point knows either); its number
-// is given out again later and its slot cleared then. The renaming table a
-// `get` reads may still name such a variable (of a rule application undone,
-// or a head that did not unify): the get sets its slot as the state has it
-// (see table_variable).
-void Engine::set_trail_boundary() {
-    if (m_choices.empty())
-        m_trail_below = 0;
-    else
-        m_trail_below = std::max(m_choices.back().counter, m_choices.back().watermark);
-}
+// Which bindings backtracking must undo (set_trail_boundary): back at the
+// newest choice point, a variable at or above its counter and its watermark
+// is one that no term of that state holds (and that no older choice point
+// knows either); its number is given out again later and its slot cleared
+// then. The renaming table a `get` reads may still name such a variable (of
+// a rule application undone, or a head that did not unify): the get sets its
+// slot as the state has it (see table_variable).
 
 void Engine::cut_to(std::size_t barrier) {
     while (m_choices.size() > barrier)
         pop_choice();
 }
 
+void Engine::undo_trail(std::size_t mark) {
+    const std::uint64_t* end = m_trail.data() + m_trail.size();
+    for (const std::uint64_t* v = m_trail.data() + mark; v != end; ++v)
+        m_slots[*v].tag = Tag::unbound;
+    m_trail.resize(mark);
+}
+
 void Engine::restore(const ChoicePoint& cp) {
     undo_trail(cp.trail);
-    undo_flags(cp.flag_trail);
+    if (m_flag_trail.size() > cp.flag_trail) [[unlikely]]
+        undo_flags(cp.flag_trail);
     // Most alternatives make no long number, and many no term: nothing to
     // give back then.
     if (m_heap.mark() != cp.heap)

@@ -163,12 +163,30 @@ private:
         t.logo = logo;
         return t;
     }
+    // deref() in place: the cell at the end of the chain from `t`, the
+    // variable's own term when it is unbound. Its logo is not `t`'s.
+    const Term& walk(const Term& t) const {
+        const Term* c = &t;
+        while (c->tag == Tag::var) {
+            const Term& s = m_slots[c->u];
+            if (s.tag == Tag::unbound)
+                break;
+            c = &s;
+        }
+        return *c;
+    }
+    static Term with_logo(Term t, std::uint32_t logo) { t.logo = logo; return t; }
+    // The trail rule: whether backtracking must undo what is set on `var`.
+    bool trailed(std::uint64_t var) const { return var < m_trail_below; }
     void bind(std::uint64_t var, Term value) {
         m_slots[var] = value;
-        if (var < m_trail_below)
+        if (trailed(var))
             m_trail.push_back(var);
     }
-    void set_trail_boundary();
+    // Which bindings backtracking must undo (see engine.cpp).
+    void set_trail_boundary() {
+        m_trail_below = m_choices.empty() ? 0 : std::max(m_choices.back().counter, m_choices.back().watermark);
+    }
     static constexpr std::uint64_t trail_every_binding = ~std::uint64_t(0);
     // New variables [base, base + n) read as unbound; only slots below
     // m_unbound_from can be stale. Those below the watermark are the
@@ -222,36 +240,40 @@ private:
     // Value unification of two objects; a pair with a constant or a variable
     // on one side needs no work stack.
     bool unify(Term a, Term b, bool check_top_logos = true) {
-        Term x = deref(a);
-        Term y = deref(b);
-        if (x.compound() && y.compound())
-            return unify_compound(a, b, check_top_logos);
-        if (check_top_logos && !m_logos.compatible(a.logo, b.logo))
+        if (check_top_logos && !m_logos.compatible(a.logo, b.logo)) [[unlikely]]
             logos_differ(a, b);
-        return unify_values(x, y);
+        const Term& x = walk(a);
+        const Term& y = walk(b);
+        if (x.compound() && y.compound())
+            return unify_compound(x, y);
+        return unify_values(x, a.logo, y, b.logo);
     }
-    // The rows of value unification for two dereferenced values that are not
-    // both compound: the same variable; a variable bound to the other value,
-    // the second side's first; equal constants. Every binding a unification
-    // makes goes through here or through a rule's head code (claims.cpp).
-    bool unify_values(const Term& x, const Term& y) {
+    // The rows of value unification for two cells that are not both
+    // compound, reached from objects of logos `xl` and `yl` (see walk()):
+    // the same variable; a variable bound to the other value, the second
+    // side's first; equal constants. Every binding a unification makes goes
+    // through here or through a rule's head code (claims.cpp).
+    [[gnu::always_inline]] bool unify_values(const Term& x, std::uint32_t xl, const Term& y, std::uint32_t yl) {
         if (y.tag == Tag::var)
-            return (x.tag == Tag::var && x.u == y.u) || bind_checked(y.u, x);
+            return (x.tag == Tag::var && x.u == y.u) || bind_checked(y.u, with_logo(x, xl));
         if (x.tag == Tag::var)
-            return bind_checked(x.u, y);
+            return bind_checked(x.u, with_logo(y, yl));
+        if (x.tag == Tag::atom)  // the usual constant: no other tag equals one
+            return y.tag == Tag::atom && x.u == y.u;
         return same_constant(x, y);
     }
-    bool unify_compound(Term a, Term b, bool check_top_logos);
+    // Two compounds reached by walk(), their own logos checked.
+    bool unify_compound(const Term& x, const Term& y);
     bool same_constant(const Term& x, const Term& y) const;
     // Runs a rule's head code against the call's arguments for the application
-    // at `base` (claims.cpp). With `fresh`, no live term holds a variable of
+    // at `base` (head_run.hpp). With `fresh`, no live term holds a variable of
     // the application yet, so a slot met first takes the call's value as it
     // stands; `check_top` keeps the logo checks of the arguments themselves.
     template <typename ArgAt>
     bool unify_rule_head(const HeadCode& code, ArgAt arg, std::uint64_t base, bool fresh, bool check_top);
     [[noreturn, gnu::noinline, gnu::cold]] void head_logos_differ(const HeadInstr* in, std::uint32_t child,
-                                                                  const HeadInstr* stop, Term call, Term pattern,
-                                                                  std::uint64_t base, bool fresh);
+                                                                  Term call, Term pattern, std::uint64_t base,
+                                                                  bool fresh);
     bool strictly_equal(Term a, Term b);
     [[noreturn]] void logos_differ(Term a, Term b);
     Term instantiate(Term pattern, std::uint64_t base);
@@ -289,9 +311,35 @@ private:
     [[gnu::noinline, gnu::flatten]] bool trailed_goal_succeeds(const CGoal& goal, std::uint64_t base, bool undo);
     bool backtrack();
     void restore(const ChoicePoint& cp);
-    void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index);
+    // A choice point of the state as it is now (a call's sets its arguments
+    // and next rule after this); inline, as a call pushes one per alternative.
+    void push_choice(ChoiceKind kind, const CGoal* goal, Frame* frame, std::uint32_t index) {
+        if (m_choices.size() == m_choices.capacity()) [[unlikely]]
+            grow_choices();
+        retain(frame);
+        m_choices.push_back({.kind = kind, .frame = frame, .frame_index = index, .loose = m_loose_count,
+                             .counter = m_counter, .watermark = m_watermark, .trail = m_trail.size(),
+                             .flag_trail = m_flag_trail.size(), .heap = m_heap.mark(), .bigs = m_bigs.mark(),
+                             .goal = goal, .base = m_frame ? m_frame->base : 0, .kept_args = m_kept_args.mark()});
+        m_trail_below = std::max(m_counter, m_watermark);  // set_trail_boundary() with it the newest
+    }
     [[gnu::noinline, gnu::cold]] void grow_choices();
-    void pop_choice();
+    void pop_choice() {
+        ChoicePoint& cp = m_choices.back();
+        release(cp.frame);
+        if (cp.reader) [[unlikely]]
+            close_reader(cp);
+        // The arguments stay readable for the call's last alternative, which
+        // runs right after its choice point goes (nothing is kept in between).
+        m_kept_args.reset(cp.kept_args);
+        m_choices.pop_back();
+        if (m_choices.empty()) {
+            m_trail.clear();
+            m_flag_trail.clear();
+        }
+        set_trail_boundary();
+    }
+    [[gnu::noinline, gnu::cold]] void close_reader(ChoicePoint& cp);
     void cut_to(std::size_t barrier);
     void set_position(Frame* frame, std::uint32_t index);
     void enter(CList list, std::uint64_t base, Frame* parent, std::uint32_t parent_index,
@@ -348,6 +396,9 @@ private:
     // for the pending goal).
     bool call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     bool call_one(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
+    // The call's arguments from `from` on, made by its put code in the
+    // argument registers (m_call_args, as large as the call needs).
+    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -494,10 +545,17 @@ private:
     std::vector<Term> m_make_store;
     std::uint64_t m_copied_vars_end = 0;  // see copy_term
 
-    std::vector<std::pair<Term, Term>> m_pairs;  // unification work stack
+    // Unification and strict equality: the rest of a row of argument pairs
+    // while a compound pair among them is worked on.
+    struct ArgRun {
+        const Term* x;
+        const Term* y;
+        std::uint32_t next, end;
+    };
+    std::vector<ArgRun> m_pairs;
     std::vector<Term> m_walk;                    // occurs check work stack
     std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
-    std::vector<Term> m_call_args;               // arguments of the claim being called
+    std::vector<Term> m_call_args;               // the argument registers: those of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack

@@ -1,19 +1,20 @@
 // Compiling rule heads into head code, and what the calls of a topic may
 // take for granted about its heads. The code runs in Engine::unify_rule_head
-// (claims.cpp).
+// (head_run.hpp).
 
 #include "inference/head_code.hpp"
 
 #include <algorithm>
 
 #include "inference/compiled_rules.hpp"
+#include "inference/engine.hpp"
 
 namespace inference {
 
 namespace {
 
 constexpr int top_offset = int(HeadOp::first) - int(HeadOp::arg_first);
-static_assert(top_offset == 5 && int(HeadOp::flat) - int(HeadOp::arg_flat) == top_offset);
+static_assert(top_offset == 7 && int(HeadOp::cell) - int(HeadOp::arg_cell) == top_offset);
 
 FlatKind flat_kind(const Term& a) {
     if (a.tag == Tag::slot)
@@ -44,7 +45,9 @@ HeadInstr cell(const Term& t, std::uint32_t index, bool top) {
     if (t.tag == Tag::slot)
         in.op = t.code ? HeadOp::first : HeadOp::value;
     else if (t.compound() && !t.no_vars())
-        in.op = is_flat(t, in.kinds) ? HeadOp::flat : HeadOp::compound;
+        in.op = !is_flat(t, in.kinds) ? HeadOp::compound : t.tag == Tag::cons ? HeadOp::cell : HeadOp::flat;
+    else if (t.tag == Tag::atom || t.tag == Tag::nil)
+        in.op = HeadOp::atom;
     else
         in.op = HeadOp::constant;
     if (top)
@@ -101,8 +104,9 @@ HeadCode Compiler::compile_head_code(const Term* head, std::uint32_t nargs) {
     HeadCode c;
     c.shape = compile_head(head, nargs, code);
     c.count = static_cast<std::uint32_t>(code.size());
-    if (code.empty())
-        return c;
+    HeadInstr done;
+    done.op = HeadOp::done;
+    code.push_back(done);
     auto* out = static_cast<HeadInstr*>(m_heap.allocate(sizeof(HeadInstr) * code.size()));
     for (std::size_t i = 0; i < code.size(); ++i)
         new (&out[i]) HeadInstr(code[i]);
@@ -126,6 +130,30 @@ void set_head_facts(CGoal& g, const LogoTable& logos) {
     g.plain_heads = g.head_logos && g.nargs > 0 &&
                     std::all_of(topic.rules.begin(), topic.rules.end(),
                                 [&](const CRule& r) { return r.nargs != g.nargs || r.code.shape.distinct; });
+}
+
+// A logo that differs at cell `child` of instruction `in`: the call's object
+// and the head's are reported, the head's with the bindings made so far. The
+// slots the head has not reached yet are cleared first, so that they read
+// as the new variables they are.
+void Engine::head_logos_differ(const HeadInstr* in, std::uint32_t child, Term call, Term pattern,
+                               std::uint64_t base, bool fresh) {
+    if (fresh) {
+        const HeadInstr* stop = in;
+        while (stop->op != HeadOp::done)
+            ++stop;
+        std::uint32_t first = 0;
+        for (std::uint32_t k = 0; k < child; ++k)
+            first += ((in->kinds >> (2 * k)) & 3) == flat_first ? 1 : 0;
+        std::uint32_t seen = 0;
+        for_each_first_slot(in, stop, [&](std::uint64_t slot) {
+            if (seen++ >= first)
+                m_slots[base + slot].tag = Tag::unbound;
+        });
+    }
+    if (pattern.tag == Tag::slot)
+        logos_differ(call, Term::make_var(base + pattern.u, pattern.logo));
+    logos_differ(call, instantiate(pattern, base));
 }
 
 }  // namespace inference

@@ -26,18 +26,22 @@ enum class HeadOp : std::uint8_t {
     // The head's arguments, matched against the call's argument registers.
     // Their logo checks are left out for a call whose argument logos are
     // compatible with those of every head of the topic (CGoal::head_logos).
-    arg_first, arg_value, arg_constant, arg_compound, arg_flat,
+    arg_first, arg_value, arg_constant, arg_atom, arg_compound, arg_flat, arg_cell,
     // The cells inside a compound.
     first,     // a slot met for the first time (the application's new variable)
     value,     // a slot met again
     constant,  // a value without slots: a constant or a ground compound
+    atom,      // a constant equal only to itself: an atom or the empty list
     compound,  // a compound with slots; its arguments follow, then `end`
-    flat,      // a compound of at most 16 arguments that are slots and values
-               // without slots (a list cell of variables): one instruction
+    flat,      // a name of at most 16 arguments that are slots and values
+               // without slots: one instruction
+    cell,      // a list cell of the same kind (a list cell of variables)
     end,       // the end of a compound's arguments
+    done,      // after the last argument
 };
+constexpr int head_ops = static_cast<int>(HeadOp::done) + 1;
 
-// The kind of each argument of a `flat` compound, two bits each from the
+// The kind of each argument of a `flat` compound or a `cell`, two bits each from the
 // lowest: first, value or constant as below.
 enum FlatKind : std::uint32_t { flat_first = 0, flat_value = 1, flat_constant = 2 };
 constexpr std::uint32_t max_flat_arity = 16;
@@ -45,7 +49,7 @@ constexpr std::uint32_t max_flat_arity = 16;
 struct HeadInstr {
     HeadOp op = HeadOp::end;
     std::uint32_t index = 0;  // the cell's position: in the call's arguments, or in the compound above
-    std::uint32_t kinds = 0;  // flat: the kinds of its arguments
+    std::uint32_t kinds = 0;  // flat, cell: the kinds of its arguments
     Term term;                // the head's template for the cell (slot, constant, compound)
 };
 
@@ -56,8 +60,8 @@ struct HeadShape {
 };
 
 struct HeadCode {
-    const HeadInstr* code = nullptr;
-    std::uint32_t count = 0;
+    const HeadInstr* code = nullptr;  // followed by a `done`
+    std::uint32_t count = 0;          // the instructions before it
     HeadShape shape;
 };
 
@@ -79,7 +83,8 @@ void for_each_first_slot(const HeadInstr* from, const HeadInstr* to, F&& f) {
     for (const HeadInstr* in = from; in != to; ++in) {
         if (in->op == HeadOp::arg_first || in->op == HeadOp::first) {
             f(in->term.u);
-        } else if (in->op == HeadOp::arg_flat || in->op == HeadOp::flat) {
+        } else if (in->op == HeadOp::arg_flat || in->op == HeadOp::flat || in->op == HeadOp::arg_cell ||
+                   in->op == HeadOp::cell) {
             std::uint32_t kinds = in->kinds;
             const Term* args = in->term.args();
             for (std::uint32_t i = 0, n = in->term.arity(); i < n; ++i, kinds >>= 2)

@@ -38,6 +38,11 @@ struct Mag {
 
 Sign flip(Sign s) { return s == Sign::plus ? Sign::minus : Sign::plus; }
 
+// "00" to "99", the pairs of decimal digits.
+constexpr char digit_pairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
 int decimal_width(std::uint64_t value) {
     int width = 1;
     while (value >= 10) {
@@ -180,10 +185,51 @@ void sub_limbs(Mag a, Mag b, Limb* out) {
     std::copy(a.data + i, a.data + a.size, out + i);
 }
 
+// Below this a factor takes the loop of mul_small: a carry or a short
+// estimate there is rare enough to branch on.
+constexpr Limb small_factor = Limb(1) << 40;
+constexpr int small_shift = 19;  // m * 2^(64 + shift) / base < 2^64 for m < 2^40
+static_assert(small_factor == Limb(1) << (59 - small_shift));
+
+// Out of line: inlined, GCC keeps the quotient's high word (zero) and
+// multiplies by it in the loop.
+[[gnu::noinline]] Limb small_reciprocal(Limb m) { return Limb((Wide(m) << (64 + small_shift)) / base); }
+
+// out = a * m for m < small_factor, as mul_limb. q comes from a reciprocal
+// with small_shift more bits than LimbScale's, so it falls short (by one) for
+// fewer than one limb in 2^23, and r + carry reaches base about once in
+// base / m limbs: the branch is nearly never taken, and the next limb's
+// carry does not wait for this one's comparison.
+Limb mul_small(Mag a, Limb m, Limb* out) {
+    const Limb f = small_reciprocal(m);
+    Limb carry = 0;
+    auto step = [&](std::size_t j) {
+        const Limb x = a.data[j];
+        Limb q = Limb((Wide(x) * f) >> 64) >> small_shift;  // floor(x * m / base) or one less
+        Limb s = x * m - q * base + carry;                    // below 2 * base: carry < m
+        if (__builtin_expect(s >= base, 0)) {
+            s -= base;
+            ++q;
+        }
+        out[j] = s;
+        carry = q;
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= a.size; j += 2) {
+        step(j);
+        step(j + 1);
+    }
+    if (j < a.size)
+        step(j);
+    return carry;
+}
+
 // out = a * m for one limb m, a.size limbs; returns the top limb (below m).
 // The products are split independently of each other, so only the small
 // carry of the final sums runs from limb to limb. out may be a.data.
 Limb mul_limb(Mag a, Limb m, Limb* out) {
+    if (m < small_factor)
+        return mul_small(a, m, out);
     const LimbScale scale(m);
     Limb high = 0;  // the upper part of the previous product
     Limb carry = 0;
@@ -248,8 +294,37 @@ void mul_limbs(Mag a, Mag b, Limb* out, const std::atomic<bool>* user_break) {
     std::copy(columns.begin(), columns.end(), out);
 }
 
+// Below this a divisor takes the loop of divide_small.
+constexpr Limb small_divisor = Limb(1) << 21;
+
+// Divides in place by 0 < d < small_divisor; returns the remainder. With
+// base = bq * d + br, a step's rem * base + x is rem * bq * d + t, where
+// t = rem * br + x is below 2^60 (rem and br are below d): the quotient limb
+// is rem * bq + t / d, and t / d comes from a 64-bit reciprocal that falls
+// short by at most one.
+Limb divide_small(Limbs& u, Limb d) {
+    const Limb bq = base / d;
+    const Limb br = base % d;
+    const Limb inverse = ~Limb(0) / d;
+    Limb rem = 0;
+    for (std::size_t i = u.size(); i-- > 0;) {
+        const Limb t = rem * br + u[i];
+        Limb q = Limb((Wide(t) * inverse) >> 64);
+        Limb r = t - q * d;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+        u[i] = rem * bq + q;
+        rem = r;
+    }
+    return rem;
+}
+
 // Divides in place by one limb; returns the remainder.
 Limb short_divide(Limbs& u, Limb divisor) {
+    if (divisor < small_divisor)
+        return divide_small(u, divisor);
     const LimbDivisor by(divisor);
     Limb rem = 0;
     for (std::size_t i = u.size(); i-- > 0;) {
@@ -569,16 +644,19 @@ std::string Num::magnitude_decimal() const {
     }
     return guard_memory([&] {
         const Limbs& limbs = m_big->limbs;
-        std::string text = std::to_string(limbs.back());
-        text.reserve(digit_count());
-        for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const int top = decimal_width(limbs.back());
+        std::string text(digit_count(), '0');
+        std::to_chars(text.data(), text.data() + top, limbs.back());
+        // The lower limbs, eighteen digits each, two at a time from the right.
+        char* end = text.data() + text.size();
+        for (std::size_t i = 0; i + 1 < limbs.size(); ++i, end -= limb_digits) {
             Limb limb = limbs[i];
-            char group[limb_digits];
-            for (int k = limb_digits; k-- > 0;) {
-                group[k] = char('0' + limb % 10);
-                limb /= 10;
+            for (int k = 0; k < limb_digits; k += 2) {
+                const char* pair = digit_pairs + 2 * (limb % 100);
+                limb /= 100;
+                end[-k - 1] = pair[1];
+                end[-k - 2] = pair[0];
             }
-            text.append(group, limb_digits);
         }
         return text;
     });

@@ -11,13 +11,6 @@
 
 namespace inference {
 
-void Engine::undo_trail(std::size_t mark) {
-    while (m_trail.size() > mark) {
-        m_slots[m_trail.back()].tag = Tag::unbound;
-        m_trail.pop_back();
-    }
-}
-
 // Where a variable argument leads: the unbound variable at the end of its
 // chain, or the value and the variable whose slot holds it.
 struct Engine::Reached {
@@ -106,7 +99,7 @@ bool Engine::bind_checked_compound(std::uint64_t var, Term value) {
         value.flags |= Term::known_ground;
         for (std::uint64_t v : m_walked) {
             m_slots[v].flags |= Term::known_ground;
-            if (v < m_trail_below)
+            if (trailed(v))
                 m_flag_trail.push_back(v);
         }
     }
@@ -135,9 +128,6 @@ bool is_number(const Term& t) { return t.tag == Tag::small || t.tag == Tag::big;
 
 }  // namespace
 
-// The rows of value unification in their order, for one pair at a time;
-// sub-object pairs go on the work stack (the leftmost on top), each with its
-// logo check.
 // Whether two dereferenced objects that are not both compound are equal
 // values (the constant rows of value unification).
 bool Engine::same_constant(const Term& x, const Term& y) const {
@@ -155,110 +145,123 @@ bool Engine::same_constant(const Term& x, const Term& y) const {
     }
 }
 
-// Pairs whose both sides are compound after dereferencing (unify() in the
-// header takes the others). The pairs are met depth first and left to right,
-// each with its logo check; the arguments of a compound pair are worked on
-// in place up to the first that is itself a compound pair, and only the ones
-// after it wait on the stack.
-bool Engine::unify_compound(Term a, Term b, bool check_top_logos) {
-    std::size_t bottom = m_pairs.size();
-    Term x0 = a;
-    Term y0 = b;
-    bool check = check_top_logos;
-    auto fail = [&] {
-        m_pairs.resize(bottom);
+// Two compounds, dereferenced, their own logos checked (unify() in the
+// header takes the pairs that are not both compound). The pairs are met
+// depth first and left to right, each with its logo check before it is
+// looked at: the arguments of a compound pair are worked on in place, and a
+// compound argument pair is entered at once, the rest of its row waiting on
+// the stack as the two argument arrays and where to go on (nothing waits for
+// the last argument, so a list's tail takes no stack). Neither this nor
+// strictly_equal() runs inside the other: the stack is all this one's (what
+// an error that ended an earlier one left there goes first).
+bool Engine::unify_compound(const Term& x, const Term& y) {
+    if (x.object() == y.object() && x.no_vars())
+        return true;
+    if (!x.same_functor(y))
         return false;
-    };
+    m_pairs.clear();
+    const Term* xa = x.args();
+    const Term* ya = y.args();
+    std::uint32_t i = 0;
+    std::uint32_t n = x.arity();
     for (;;) {
-        if (check && !m_logos.compatible(x0.logo, y0.logo)) {
-            m_pairs.resize(bottom);
-            logos_differ(x0, y0);
-        }
-        Term x = deref(x0);
-        Term y = deref(y0);
-        bool in_hand = false;
-        if (!x.compound() || !y.compound()) {
-            if (!unify_values(x, y))
-                return fail();
-        } else if (x.object() == y.object() && x.no_vars()) {
-        } else if (!x.same_functor(y)) {
-            return fail();
-        } else {
-            const Term* xa = x.args();
-            const Term* ya = y.args();
-            const std::uint32_t n = x.arity();
-            for (std::uint32_t i = 0; i < n; ++i) {
-                if (!m_logos.compatible(xa[i].logo, ya[i].logo)) {
-                    m_pairs.resize(bottom);
-                    logos_differ(xa[i], ya[i]);
-                }
-                Term cx = deref(xa[i]);
-                Term cy = deref(ya[i]);
-                if (cx.compound() && cy.compound()) {
-                    for (std::uint32_t j = n; j-- > i + 1;)
-                        m_pairs.emplace_back(xa[j], ya[j]);
-                    x0 = xa[i];
-                    y0 = ya[i];
-                    in_hand = true;
-                    break;
-                }
-                if (!unify_values(cx, cy))
-                    return fail();
+        while (i < n) {
+            const Term& p = xa[i];
+            const Term& q = ya[i];
+            ++i;
+            if (!m_logos.compatible(p.logo, q.logo)) [[unlikely]] {
+                m_pairs.clear();
+                logos_differ(p, q);
+            }
+            const Term& cx = walk(p);
+            const Term& cy = walk(q);
+            if (cx.compound() && cy.compound()) {
+                if (cx.object() == cy.object() && cx.no_vars())
+                    continue;
+                if (!cx.same_functor(cy))
+                    goto fail;
+                if (i < n)
+                    m_pairs.push_back({xa, ya, i, n});
+                xa = cx.args();
+                ya = cy.args();
+                i = 0;
+                n = cx.arity();
+            } else if (!unify_values(cx, p.logo, cy, q.logo)) {
+                goto fail;
             }
         }
-        if (in_hand) {
-            check = false;  // checked above
-            continue;
+        if (m_pairs.empty())
+            return true;
+        const ArgRun& r = m_pairs.back();
+        xa = r.x;
+        ya = r.y;
+        i = r.next;
+        n = r.end;
+        m_pairs.pop_back();
+    }
+fail:
+    m_pairs.clear();
+    return false;
+}
+
+// Strict equality in the same order; a pair that differs ends it.
+bool Engine::strictly_equal(Term a, Term b) {
+    const std::size_t bottom = m_pairs.size();
+    const Term* xa = &a;
+    const Term* ya = &b;
+    std::uint32_t i = 0;
+    std::uint32_t n = 1;
+    for (;;) {
+        while (i < n) {
+            const Term& p = xa[i];
+            const Term& q = ya[i];
+            ++i;
+            bool ok = m_logos.compatible(p.logo, q.logo);
+            Term x = deref(p);
+            Term y = deref(q);
+            if (!ok) {
+            } else if (x.tag != y.tag) {
+                ok = is_number(x) && is_number(y) && same_number(x, y);
+            } else {
+                switch (x.tag) {
+                case Tag::var:
+                case Tag::atom: ok = x.u == y.u; break;
+                case Tag::small:
+                case Tag::big: ok = same_number(x, y); break;
+                case Tag::quote: ok = x.text->view() == y.text->view(); break;
+                case Tag::ascii:
+                case Tag::scan: ok = x.code == y.code; break;
+                case Tag::nil: break;
+                case Tag::name:
+                case Tag::cons:
+                    if (!x.same_functor(y)) {
+                        ok = false;
+                        break;
+                    }
+                    if (i < n)
+                        m_pairs.push_back({xa, ya, i, n});
+                    xa = x.args();
+                    ya = y.args();
+                    i = 0;
+                    n = x.arity();
+                    break;
+                default: ok = false; break;
+                }
+            }
+            if (!ok) {
+                m_pairs.resize(bottom);
+                return false;
+            }
         }
         if (m_pairs.size() == bottom)
             return true;
-        x0 = m_pairs.back().first;
-        y0 = m_pairs.back().second;
+        const ArgRun& r = m_pairs.back();
+        xa = r.x;
+        ya = r.y;
+        i = r.next;
+        n = r.end;
         m_pairs.pop_back();
-        check = true;
     }
-}
-
-bool Engine::strictly_equal(Term a, Term b) {
-    std::size_t bottom = m_pairs.size();
-    m_pairs.emplace_back(a, b);
-    while (m_pairs.size() > bottom) {
-        auto [x0, y0] = m_pairs.back();
-        m_pairs.pop_back();
-        bool ok = m_logos.compatible(x0.logo, y0.logo);
-        Term x = deref(x0);
-        Term y = deref(y0);
-        if (!ok) {
-        } else if (x.tag != y.tag) {
-            ok = is_number(x) && is_number(y) && same_number(x, y);
-        } else {
-            switch (x.tag) {
-            case Tag::var:
-            case Tag::atom: ok = x.u == y.u; break;
-            case Tag::small:
-            case Tag::big: ok = same_number(x, y); break;
-            case Tag::quote: ok = x.text->view() == y.text->view(); break;
-            case Tag::ascii:
-            case Tag::scan: ok = x.code == y.code; break;
-            case Tag::nil: break;
-            case Tag::name:
-            case Tag::cons:
-                if (!x.same_functor(y)) {
-                    ok = false;
-                    break;
-                }
-                for (std::uint32_t i = x.arity(); i-- > 0;)
-                    m_pairs.emplace_back(x.args()[i], y.args()[i]);
-                break;
-            default: ok = false; break;
-            }
-        }
-        if (!ok) {
-            m_pairs.resize(bottom);
-            return false;
-        }
-    }
-    return true;
 }
 
 // A template with its slots made variables of the application at `base`.
@@ -270,6 +273,11 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         return Term::make_var(base + pattern.u, pattern.logo);
     if (!pattern.compound() || pattern.no_vars())
         return pattern;
+    // deref() of the variable of a slot.
+    auto slot_value = [&](const Term& slot) {
+        const Term& s = m_slots[base + slot.u];
+        return s.tag == Tag::unbound ? Term::make_var(base + slot.u, slot.logo) : with_logo(walk(s), slot.logo);
+    };
     Term root = pattern;
     const Term* from = pattern.args();
     const std::uint32_t arity = pattern.arity();
@@ -281,7 +289,7 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
     for (std::uint32_t i = 0; i < arity; ++i) {
         Term a = from[i];
         if (a.tag == Tag::slot) {
-            a = deref(Term::make_var(base + a.u, a.logo));
+            a = slot_value(a);
             if (a.tag == Tag::var) {
                 facts = {false, false};
             } else if (a.compound() && !a.no_vars()) {
@@ -310,7 +318,7 @@ Term Engine::instantiate(Term pattern, std::uint64_t base) {
         for (std::uint32_t i = 0; i < it.arity; ++i) {
             Term a = it.from[i];
             if (a.tag == Tag::slot) {
-                a = deref(Term::make_var(base + a.u, a.logo));
+                a = slot_value(a);
             } else if (a.compound() && !a.no_vars()) {
                 const Term* args = a.args();
                 std::uint32_t n = a.arity();

@@ -1,11 +1,13 @@
 // Head unification on the shapes the engine takes apart without the general
 // walk (fresh applications: first-met slots, list cells and names whose
-// arguments are slots, a call variable bound to a built head argument), each
-// against the plain reference prover: the same answers, output and
-// abandonment. Every case puts one of those shapes where a shortcut could
+// arguments are slots, atoms and the empty list, a call variable bound to a
+// built head argument), each against the plain reference prover: the same
+// answers, output and abandonment. Every case puts one of those shapes where a shortcut could
 // change the result: occurs checks through a slot bound by an earlier
 // argument, repeated slots inside one argument, nested arguments, and names
-// or lengths that differ below the top.
+// or lengths that differ below the top. The calls of some cases have several
+// candidate rules, with arguments of every kind (made into the argument
+// registers and kept for the alternatives).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ namespace {
 using test_support::Outcome;
 using test_support::compile;
 
-constexpr std::size_t max_answers = 20;
+constexpr std::size_t max_answers = 30;
 
 Outcome run_engine(frontend::KnowledgeBase& kb) { return test_support::run_engine(kb, max_answers); }
 Outcome run_reference(frontend::KnowledgeBase& kb) { return test_support::run_reference(kb, max_answers); }
@@ -38,7 +40,15 @@ struct Case {
 
 const char* const terms =
     "$topic @p({$term}, {$term})\n"
-    "$topic @q({$term}, {$term}, {$term})\n";
+    "$topic @q({$term}, {$term}, {$term})\n"
+    "$topic @r({$term}, {$term}, {$term})\n";
+
+// Calls with more than one candidate: each leaves a choice point, and the
+// calls after it put arguments of their own in the argument registers before
+// backtracking comes back to the arguments kept for it.
+#define VORKEL_ALTERNATIVES                       \
+    "$para @p\n$rule @p(X, a).\n$rule @p(f(X), X).\n" \
+    "$rule @p([X | Y], g(Y, X)).\n$end_para\n"
 
 const Case cases[] = {
     {"slot of an earlier argument occurs in the call variable",
@@ -65,10 +75,35 @@ const Case cases[] = {
     {"nested cells met from a bound call",
      "$para @p\n$rule @p([[X | Y] | Z], f(Z, Y, X)).\n$end_para\n",
      "@p([[1, 2], 3], Q). @p([Q | R], W). @p([[] | R], W).", true},
+    {"atoms and the empty list, as arguments and inside a compound",
+     "$para @p\n$rule @p(a, []).\n$rule @p(f(g(X), b, []), [X]).\n$end_para\n",
+     "@p(Q, R). @p(a, []). @p(b, []). @p([], a). @p(a, [x]). @p(0, R). @p(f(g(1), b, []), Q). "
+     "@p(f(g(1), c, []), Q). @p(f(Q, b, R), W). @p(f(g(Q), Q, [a]), W).",
+     true},
+    {"list cells with a constant or a slot met again",
+     "$para @p\n$rule @p([a | X], X).\n$rule @p([X | X], [X | b]).\n$end_para\n",
+     "@p(Q, R). @p([a, b], R). @p([b], R). @p([[] | Q], R). @p(Q, [c | b]). @p([c | Q], [Q | b]).", true},
+    {"call arguments: new variables, variables met again and built compounds",
+     VORKEL_ALTERNATIVES
+     "$para @q\n$rule @q(X, Y, Z) $if @p(X, Y), @p(Z, [Y, X | T]), @p(g(X, Z), W), $put({$term}: W), $nl.\n"
+     "$end_para\n",
+     "@q(A, B, C). @q(f(a), B, C). @q([1 | T], B, C). @q(A, a, [a | B]).", true},
+    {"call arguments: constants and a compound in the first argument",
+     VORKEL_ALTERNATIVES
+     "$para @q\n$rule @q(X, Y, Z) $if @p(f(Y), X), @p([a | Y], Z), @p(Z, W), $put({$term}: [X, Y, Z, W]), $nl.\n"
+     "$end_para\n",
+     "@q(A, B, C). @q(a, B, C). @q(A, [], C). @q(b, a, C).", true},
+    {"call arguments: the same variable in several arguments and below them",
+     VORKEL_ALTERNATIVES
+     "$para @q\n$rule @q(X, Y, Z) $if @p(X, X), @p(f(Y), [Y | X]), @r(X, Y, Z).\n"
+     "$rule @q(X, Y, Z) $if @p([X | Y], Z).\n$end_para\n"
+     "$para @r\n$rule @r(X, Y, g(X, Y)).\n$rule @r(X, Y, Y).\n$end_para\n",
+     "@q(A, B, C). @q(a, B, C). @q(A, B, g(C, D)).", true},
     {"different name or length below the top",
      "$para @p\n$rule @p(f(X), X).\n$rule @p(g(X, Y), Y).\n$rule @p([X], X).\n$end_para\n",
      "@p(f(a, b), Q). @p(g(a), Q). @p([a, b], Q). @p(h(a), Q).", false},
 };
+#undef VORKEL_ALTERNATIVES
 
 TEST(HeadShapes, FreshApplicationsGiveTheReferenceResults) {
     for (const Case& c : cases) {

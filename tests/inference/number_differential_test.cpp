@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,55 @@ TEST(NumberDifferential, LongOperandsMatchTheDigitLists) {
         std::string x = source.next_long(), y = i % 4 == 0 ? source.next() : source.next_long();
         ASSERT_TRUE(same_results(x, y));
         ASSERT_TRUE(same_results(y, x));
+    }
+}
+
+// Long values times one limb, the factors on both sides of the bound where
+// the product takes its quick loop. The limbs alternate 10^18 - 1 (whose
+// product carries m - 1) with floor(k * 10^18 / m) (whose product is a
+// multiple of 10^18 or falls just short of one), so that the rare limbs whose
+// first estimate is short or whose sum with the carry reaches 10^18 come up.
+TEST(NumberDifferential, ProductsByOneLimbMatchTheDigitLists) {
+    __extension__ typedef unsigned __int128 Wide;
+    const std::uint64_t limb = 1000000000000000000ULL;
+    const std::uint64_t factors[] = {1,       2,       3,       7,          999999999,    (1ULL << 40) - 3,
+                                     (1ULL << 40) - 1, 1ULL << 40, (1ULL << 40) + 1, limb / 3, limb - 1};
+    for (std::uint64_t m : factors) {
+        std::string x = "1";
+        for (std::uint64_t k = 1; k <= 24; ++k) {
+            std::uint64_t share = std::uint64_t(Wide(k % m) * limb / m);
+            std::string group = std::to_string(k % 2 == 0 ? limb - 1 : share);
+            x += std::string(18 - group.size(), '0') + group;
+        }
+        for (const std::string& y : {std::to_string(m), "-" + std::to_string(m)}) {
+            SCOPED_TRACE("x = " + x + ", y = " + y);
+            reference::Number model = reference::mul(reference::number_of(x), reference::number_of(y));
+            EXPECT_EQ(inference::multiply(num(x), num(y)).to_text(), reference::text_of(model));
+            EXPECT_EQ(inference::multiply(num(y), num(x)).to_text(), reference::text_of(model));
+        }
+    }
+}
+
+// Long values divided by one limb, the divisors on both sides of the bound
+// where the quotient takes its quick loop; the dividends are nines, limb
+// patterns, and multiples of the divisor with the largest remainder.
+TEST(NumberDifferential, QuotientsByOneLimbMatchTheDigitLists) {
+    const std::uint64_t divisors[] = {1,        2,        3,        7,           10,        999,
+                                      (1 << 21) - 1, 1 << 21, (1 << 21) + 1, 999999999, 1000000000000000000ULL - 1};
+    OperandSource source(2121);
+    for (std::uint64_t d : divisors) {
+        const std::string y = std::to_string(d);
+        reference::Number ry = reference::number_of(y);
+        std::vector<std::string> dividends = {std::string(200, '9'), source.next_long(), source.next_long()};
+        reference::Number multiple = reference::mul(reference::number_of(source.next_long()), ry);
+        dividends.push_back(reference::text_of(reference::add(multiple, reference::number_of(std::to_string(d - 1)))));
+        for (const std::string& x : dividends) {
+            SCOPED_TRACE("x = " + x + ", y = " + y);
+            inference::Division q = inference::divide(num(x), num(y));
+            auto [mq, mr] = reference::div(reference::number_of(x), ry);
+            EXPECT_EQ(q.quotient.to_text(), reference::text_of(mq));
+            EXPECT_EQ(q.remainder.to_text(), reference::text_of(mr));
+        }
     }
 }
 

@@ -32,6 +32,14 @@ const Case cases[] = {
     {"$mul(999999999, 1000000001, X), $add(X, 1, Y), {$number}: Y == 1000000000000000000.",
      {"X->999999999999999999, Y->1000000000000000000"}, ""},
     {"$sub(1000000000000000000, 1, X), {$number}: X == 999999999999999999.", {"X->999999999999999999"}, ""},
+    // Products whose machine product wraps or passes 10^18 by far.
+    {"$mul(4294967296, 4294967296, X), $mul(-999999999999999999, 999999999999999999, Y).",
+     {"X->18446744073709551616, Y->-999999999999999998000000000000000001"}, ""},
+    // Every sign pair of small operands into fresh results, zeros included.
+    {"$add(2, -2, A), $add(-2, 2, B), $add(-0, -0, C), $add(0, -0, D), $add(-0, 0, E), $add(0, 0, F), "
+     "$sub(-3, -3, G), $sub(3, -3, H), $sub(-3, 3, I), $sub(1, 10, J), $add(-1, 10, K), "
+     "$mul(-0, 5, L), $mul(0, -5, M), $mul(-2, -3, N), $mul(2, -3, O).",
+     {"A->-0, B->-0, C->-0, D->-0, E->-0, F->0, G->-0, H->6, I->-6, J->-9, K->9, L->-0, M->-0, N->6, O->-6"}, ""},
     // Long operands used more than once stay as they were; carries across
     // whole limbs, sign changes and zero results of long numbers.
     {"{$number}: X = 999999999999999999999999999999999999, $add(X, 1, Y), $add(X, 1, Z), $mul(X, 2, W), "
