@@ -252,7 +252,7 @@ private:
     // compound, reached from objects of logos `xl` and `yl` (see walk()):
     // the same variable; a variable bound to the other value, the second
     // side's first; equal constants. Every binding a unification makes goes
-    // through here or through a rule's head code (claims.cpp).
+    // through here or through a rule's head code (head_run.hpp).
     [[gnu::always_inline]] bool unify_values(const Term& x, std::uint32_t xl, const Term& y, std::uint32_t yl) {
         if (y.tag == Tag::var)
             return (x.tag == Tag::var && x.u == y.u) || bind_checked(y.u, with_logo(x, xl));
