@@ -9,10 +9,6 @@
 
 namespace inference {
 
-namespace {
-constexpr std::size_t huge_page = std::size_t(2) << 20;
-}  // namespace
-
 const QuoteText* Heap::new_text(std::string_view text) {
     auto* q = static_cast<QuoteText*>(allocate(sizeof(QuoteText) + text.size()));
     q->size = text.size();
@@ -53,10 +49,6 @@ void Heap::next_block(std::size_t bytes) {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         base::raise(base::error_out_of_memory);
-    // Large pages where the system offers them: a block is written from its
-    // start on, and a large page is one fault instead of 512.
-    if (size >= huge_page)
-        madvise(p, size, MADV_HUGEPAGE);
     m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(next), Block{static_cast<std::byte*>(p), size, true});
     m_current = next;
     m_used = 0;
