@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
+#include "inference/engine_numeric.hpp"
 #include "inference/head_run.hpp"
 #include "printers/trace_writer.hpp"
 
@@ -16,25 +17,55 @@ using frontend::Arena;
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
 // function calls. `frame` and `index` are where the proof goes on after the
-// call. The claim a rule's body of one claim leaves pending runs next in the
-// same loop, as run() would run it, while the memory check is not due (run()
-// takes that), and so does a pending simple goal; its continuation is the
-// position enter() left.
+// call. What comes next runs in the same loop, as run() would run it (one
+// poll a step), while the memory check is not due (run() takes that): the
+// claim a rule's body of one claim leaves pending (its continuation is the
+// position enter() left), a pending simple goal, and then the claims and
+// simple goals of the current frame. Any other goal, and a frame with
+// nothing left, go back to run().
 [[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
     const CGoal* g = &goal;
     for (;;) {
         if (!call_one(*g, base, frame, index))
             return false;
-        if (!m_pending || m_counter >= m_next_collect)
+        if (m_counter >= m_next_collect) [[unlikely]]
             return true;
+        if (m_pending) {
+            poll_break();
+            g = m_pending;
+            base = m_pending_base;
+            m_pending = nullptr;
+            frame = m_frame;
+            index = m_index;
+            if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]] {
+                if (!pending_goal(*g, base))
+                    return false;
+                if (m_counter >= m_next_collect) [[unlikely]]
+                    return true;
+            } else {
+                continue;
+            }
+        }
+        Frame* f;
+        for (;;) {
+            f = m_frame;
+            if (!f || m_index == f->count)
+                return true;
+            g = &f->goals[m_index];
+            if (g->op == Op::claim)
+                break;
+            if (!runs_pending(*g))
+                return true;
+            poll_break();
+            if (!(g->op == Op::numeric ? numeric(*g, f->base) : pending_goal(*g, f->base)))
+                return false;
+            ++m_index;
+            if (m_counter >= m_next_collect) [[unlikely]]
+                return true;
+        }
         poll_break();
-        g = m_pending;
-        base = m_pending_base;
-        m_pending = nullptr;
-        frame = m_frame;
-        index = m_index;
-        if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]]
-            return pending_goal(*g, base);
+        base = f->base;
+        after_current(frame, index);
     }
 }
 

@@ -164,6 +164,42 @@ TEST(Engine, UserBreakEndsAnEndlessRepeat) {
     EXPECT_EQ(run.output.size(), 1000u);
 }
 
+// A console that presses Ctrl+C on its first idle call, which the engine
+// makes only after many steps of a search.
+class IdleBreakingConsole : public test_support::MemoryConsole {
+public:
+    void idle() override { break_flag = true; }
+};
+
+// Endless searches that never write nor open an alternative: the break ends
+// each, whether its steps are claims left pending, claims and simple goals
+// of a frame, or goals the prover loop takes back (an if_else, a non).
+TEST(Engine, UserBreakEndsEndlessDeterministicLoops) {
+    struct Case {
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"$rule @loop(N) $if @loop(N)."},
+        {"$rule @loop(N) $if $add(N, 1, M), @loop(M)."},
+        {"$rule @loop(N) $if $add(N, 1, M), $yes, {$number}: K = M, @loop(K)."},
+        {"$rule @loop(N) $if { $lt(N, 0) -> $zap ; $add(N, 1, M), @loop(M) }."},
+        {"$rule @loop(N) $if $non $lt(N, 0), $add(N, 1, M), @loop(M)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        frontend::KnowledgeBase kb;
+        compile(kb,
+                std::string("$topic @loop({$number})\n$para @loop\n") + c.rule + "\n$end_para\n",
+                "@loop(0).");
+        IdleBreakingConsole console;
+        inference::EngineLimits limits;
+        limits.max_frames = 64;
+        Outcome run = search(kb, console, limits);
+        EXPECT_EQ(run.error, base::error_user_break);
+        EXPECT_TRUE(run.answers.empty());
+    }
+}
+
 const char* const countdown =
     "$topic @count({$number})\n"
     "$para @count\n"
