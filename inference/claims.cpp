@@ -95,23 +95,21 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base, Frame* f, std::uint32_
             return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
-    // Otherwise the arguments go to the argument registers, by the claim's
-    // put code; only an open alternative needs them kept elsewhere.
-    if (m_call_args.size() < g.nargs)
-        m_call_args.resize(g.nargs);
-    if (g.nargs > 0) {
-        m_call_args[0] = first;
-        put_args(g, base, 1);
-    }
     if (g.nargs == 0)
         return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
-    return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);
+    // Otherwise the arguments are made by the claim's put code where a
+    // choice point keeps them; try_candidates() gives the room back when
+    // the call leaves none.
+    KeptArgs::Mark before = m_kept_args.mark();
+    Term* regs = m_kept_args.allot(g.nargs);
+    regs[0] = first;
+    put_args(g, base, 1, regs);
+    return try_candidates(nullptr, *topic, list, 0, regs, g, base, f, fi, &before);
 }
 
 // Runs the claim's put code for the application at `base`, from argument
-// `from` on.
-void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from) {
-    Term* regs = m_call_args.data();
+// `from` on, into `regs`.
+void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from, Term* regs) {
     const PutArg* p = g.put.args;
     for (std::uint32_t k = from; k < g.nargs; ++k) {
         Term t = p[k].term;
@@ -202,7 +200,7 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
 // the binding state is then the call's).
 bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                             const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
-                            std::uint32_t index) {
+                            std::uint32_t index, const KeptArgs::Mark* kept) {
     std::uint32_t r = no_rule;
     std::uint32_t later = no_rule;
     std::uint32_t resume = 0;  // where `later` is found again
@@ -217,6 +215,10 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
             later = next_candidate(topic, r + 1, args);
         resume = later;
     }
+    // Arguments kept for a choice point the call does not leave stay
+    // readable for its one rule (nothing is kept before the head is done).
+    if (kept && later == no_rule)
+        m_kept_args.reset(*kept);
     if (r == no_rule) {
         if (cp)
             pop_choice();
@@ -238,9 +240,7 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     if (later == no_rule && m_uses_get && r != topic.last_rule) [[unlikely]]
         skipped_rules(topic, r);
     if (!cp && later != no_rule) {
-        KeptArgs::Mark before = m_kept_args.mark();
-        if (goal.nargs > 0)
-            args = m_kept_args.keep(args, goal.nargs);
+        KeptArgs::Mark before = kept ? *kept : m_kept_args.mark();
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
         c.kept_args = before;

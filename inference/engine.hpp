@@ -396,9 +396,9 @@ private:
     // for the pending goal).
     bool call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     bool call_one(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
-    // The call's arguments from `from` on, made by its put code in the
-    // argument registers (m_call_args, as large as the call needs).
-    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from);
+    // The call's arguments from `from` on, made by its put code in `regs`
+    // (room in m_kept_args).
+    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from, Term* regs);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -406,10 +406,12 @@ private:
         return try_candidates(cp, topic, candidates(topic, goal, args), first, args, goal, base, frame, index);
     }
     bool retry_rules(ChoicePoint& cp);
-    // try_rules() with the call's candidate list already found.
+    // try_rules() with the call's candidate list already found. `kept`, from
+    // a call with arguments: the mark of m_kept_args before them (they stay
+    // kept when the call leaves a choice point).
     bool try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
-                        std::uint32_t index);
+                        std::uint32_t index, const KeptArgs::Mark* kept = nullptr);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
@@ -555,7 +557,6 @@ private:
     std::vector<ArgRun> m_pairs;
     std::vector<Term> m_walk;                    // occurs check work stack
     std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
-    std::vector<Term> m_call_args;               // the argument registers: those of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack

@@ -107,6 +107,47 @@ TEST(Engine, InvalidKeyArgumentsAbandon) {
     EXPECT_EQ(run.output, "!!! [xeq_key] invalid arguments!\n!!! OBJECTL=[var(~V0)]\n");
 }
 
+// Numeric goals with the wrong count of arguments, or arguments without the
+// number logo (a model the parser does not give), are reported as invalid.
+TEST(Engine, NumericGoalsWithWrongArgumentsAbandon) {
+    test_support::TreeBuilder b;
+    const Logo* number = b.index({Spec{SpecKind::number}});
+    auto numbers = [&](std::initializer_list<const Value*> values) {
+        std::vector<Object> items;
+        for (const Value* v : values)
+            items.push_back(b.object(v, number));
+        return b.arena.copy(items);
+    };
+    struct Case {
+        Opcode op;
+        ObjectList objects;
+        const char* output;
+    };
+    const Case cases[] = {
+        {Opcode::add, numbers({b.number("1"), b.number("2")}),
+         "!!! [xeq_add] invalid arguments!\n!!! OBJECTL=[number(1),number(2)]\n"},
+        {Opcode::lt, numbers({b.number("1"), b.number("2"), b.number("3")}),
+         "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(1),number(2),number(3)]\n"},
+        {Opcode::mul, b.objects({b.number("2"), b.number("3"), b.var("X")}),
+         "!!! [xeq_mul] invalid arguments!\n!!! OBJECTL=[number(2),number(3),var(~V0)]\n"},
+        {Opcode::lt, b.objects({b.number("1"), b.number("2")}),
+         "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(1),number(2)]\n"},
+        {Opcode::sub, b.objects({b.number("5"), b.number("1"), b.var("X")}),
+         "[xeq_sub] invalid arguments: $sub(5,1,~V0)\n"},
+    };
+    for (const Case& c : cases) {
+        frontend::KnowledgeBase kb;
+        Goal g{GoalKind::numeric};
+        g.op = c.op;
+        g.objects = c.objects;
+        kb.set_question(b.goals({g}));
+        test_support::MemoryConsole console;
+        Outcome run = search(kb, console);
+        EXPECT_EQ(run.error, base::error_abandoned) << c.output;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
 TEST(Engine, EmptyQuestionAnswersYesOnceAndZapNever) {
     test_support::TreeBuilder b;
     frontend::KnowledgeBase kb;
