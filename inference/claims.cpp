@@ -233,7 +233,8 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
     ensure_slots(base + rule.nvars + 1);
-    note_renamed(rule, base);
+    if (m_uses_get)  // only a `get` reads the renaming table
+        note_renamed(rule, base);
     if (rule.nargs != goal.nargs) {
         head_failed();
         return false;

@@ -439,7 +439,8 @@ private:
         m_renamed_rule = reinterpret_cast<std::uintptr_t>(&rule);
         m_renamed_base = base;
     }
-    // Nothing reads the table between the two (one instruction).
+    // Nothing reads the table between the two (one instruction; without
+    // `get` the record is never read).
     void head_failed() { m_renamed_rule |= 1; }
     void show_head(const CRule& rule, std::uint64_t base) {
         note_renamed(rule, base);
@@ -551,11 +552,11 @@ private:
     bool m_uses_get = false;
     bool m_watched = false;  // m_uses_get or m_trace: a call checks either
 
-    // Every rule application records itself as the one renamed last, in all
-    // programs (plain stores cost less than asking whether a `get` reads
-    // them): the rule's address, with its low bit set when the head did not
-    // unify, and the counter it was renamed from. 0: m_renaming shows it
-    // already.
+    // In a program with `get`, every rule application records itself as the
+    // one renamed last: the rule's address, with its low bit set when the
+    // head did not unify, and the counter it was renamed from; the table is
+    // built from that when it is read. 0: m_renaming shows it already (or,
+    // without `get`, nothing reads it).
     // (Kept apart: side by side, GCC makes the two stores one vector store,
     // which takes more instructions.)
     std::uintptr_t m_renamed_rule = 0;
