@@ -35,6 +35,7 @@ void Heap::next_block(std::size_t bytes) {
         m_used = 0;
         m_blocks[next].dirty = true;
         m_held += m_blocks[next].size;
+        m_reach = std::max(m_reach, m_current);
         return;
     }
     std::size_t size = std::size_t(1) << 20;
@@ -52,29 +53,54 @@ void Heap::next_block(std::size_t bytes) {
     m_current = next;
     m_used = 0;
     m_held += size;
+    m_reach = std::max(m_reach, m_current);
 }
 
 void Heap::reset(Mark mark) {
     if (m_blocks.empty())
         return;
+    if (mark.block == m_current) {
+        m_used = mark.used;  // no block left: the spares stay as they are
+        return;
+    }
     for (std::size_t i = mark.block + 1; i <= m_current && i < m_blocks.size(); ++i)
         m_held -= m_blocks[i].size;
     m_current = mark.block;
     m_used = mark.used;
+    m_reaches[m_reach_at] = m_reach;
+    m_reach_at = (m_reach_at + 1) % reach_window;
+    m_reach = m_current;
     release_spares();
 }
 
-// The blocks after the next one are offered back to the system: it takes
-// their pages when it runs short, and they read as they were (or as zero)
-// when this heap writes them again. The next block stays as it is.
+// The spares a loop of building and backtracking grows into again stay as
+// they are: the next block, and those the heap reached before one of the last
+// few resets, up to spare_cap bytes after the next block. The ones after
+// them are offered back to the system: it takes their pages when it runs
+// short, and they read as they were (or as zero) when this heap writes them
+// again.
 void Heap::release_spares() {
+    std::size_t keep = m_current + 1;
+    for (std::size_t reach : m_reaches)
+        keep = std::max(keep, reach);
+    std::size_t kept = 0;
     for (std::size_t i = m_current + 2; i < m_blocks.size(); ++i) {
         Block& b = m_blocks[i];
         if (!b.dirty)
             break;  // the ones after it were offered back already
+        kept += b.size;
+        if (i <= keep && kept <= spare_cap)
+            continue;
         madvise(b.data, b.size, MADV_FREE);
         b.dirty = false;
     }
+}
+
+std::size_t Heap::bytes_kept_spare() const {
+    std::size_t total = 0;
+    for (std::size_t i = m_current + 1; i < m_blocks.size() && m_blocks[i].dirty; ++i)
+        total += m_blocks[i].size;
+    return total;
 }
 
 std::vector<Heap::Span> Heap::spans_from(Mark from) const {

@@ -13,6 +13,7 @@
 // at once, without walking them. Compiled rules keep their templates in a heap
 // of their own that lives as long as the compiled program.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -227,6 +228,9 @@ public:
     std::size_t bytes_in_use() const;
     // The bytes of the blocks up to the current one: what the heap holds.
     std::size_t bytes_held() const { return m_held; }
+    // The bytes of the blocks after the current one written since they were
+    // last offered back to the system: spares kept for the heap to grow into.
+    std::size_t bytes_kept_spare() const;
     // The limit and the error that going past it raises.
     void set_limit(std::size_t limit_bytes, int error) {
         m_limit = limit_bytes;
@@ -256,9 +260,17 @@ private:
     void next_block(std::size_t bytes);
     void release_spares();
 
+    // How many of the last resets back into a lower block decide which spares
+    // stay written: those the heap reached in any of them.
+    static constexpr std::size_t reach_window = 4;
+    static constexpr std::size_t spare_cap = std::size_t(32) << 20;
+
     std::vector<Block> m_blocks;
     std::size_t m_current = 0;
     std::size_t m_used = 0;
+    std::size_t m_reach = 0;  // the highest block entered since the last reset into a lower one
+    std::array<std::size_t, reach_window> m_reaches{};  // the reaches before it
+    std::size_t m_reach_at = 0;  // where the next one goes in m_reaches
     std::size_t m_limit;
     std::size_t m_held = 0;  // sizes of blocks [0, m_current]
     std::uint64_t* m_cue = nullptr;
