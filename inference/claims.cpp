@@ -90,7 +90,8 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base, Frame* f, std::uint32_
             if (m_watched) [[unlikely]] {
                 if (m_uses_get && list[0] != topic->last_rule)
                     skipped_rules(*topic, list[0]);
-                return apply_watched(rule, arg_at, g, base, f, fi);
+                if (m_trace)
+                    return apply_watched(rule, arg_at, g, base, f, fi);
             }
             return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
@@ -262,14 +263,13 @@ template <bool Watched, typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
-    // Only a `get` reads the renaming table.
-    if constexpr (Watched) {
-        if (m_uses_get)
-            show_head(rule, base);
-    }
     ensure_slots(base + rule.nvars + 1);
-    if (rule.nargs != goal.nargs)
+    if (m_uses_get)  // only a `get` reads the renaming table
+        note_renamed(rule, base);
+    if (rule.nargs != goal.nargs) {
+        head_failed();
         return false;
+    }
     // In a fresh application the head writes the head's slots itself.
     bool fresh = base >= m_watermark;
     std::uint32_t written = fresh ? rule.code.shape.slots : 0;
@@ -285,12 +285,11 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         for (std::uint32_t k = 1; k < rule.nargs; ++k)
             bind(base + k, deref(arg_at(k)));
     } else if (!unify_rule_head(rule.code, arg_at, base, fresh, !goal.head_logos)) {
+        head_failed();
         return false;
     }
     m_counter = base + rule.nvars;
     if constexpr (Watched) {
-        if (m_uses_get)
-            m_renaming.whole_rule = true;
         if (m_trace)
             write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
     }
@@ -307,7 +306,7 @@ bool Engine::apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal, s
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
     auto arg_at = [args](std::uint32_t k) { return args[k]; };
-    if (m_watched) [[unlikely]]
+    if (m_trace) [[unlikely]]
         return apply_watched(rule, arg_at, goal, call_base, frame, index);
     return apply_rule_args<false>(rule, arg_at, goal, call_base, frame, index);
 }
