@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "inference/engine.hpp"
 #include "inference/engine_frames.hpp"
+#include "inference/engine_numeric.hpp"
 #include "inference/head_run.hpp"
 #include "printers/trace_writer.hpp"
 
@@ -16,25 +17,55 @@ using frontend::Arena;
 // A call with everything it runs (rule choice, head unification, entering
 // the body) compiled into one body: the deterministic path then makes no
 // function calls. `frame` and `index` are where the proof goes on after the
-// call. The claim a rule's body of one claim leaves pending runs next in the
-// same loop, as run() would run it, while the memory check is not due (run()
-// takes that), and so does a pending simple goal; its continuation is the
-// position enter() left.
+// call. What comes next runs in the same loop, as run() would run it (one
+// poll a step), while the memory check is not due (run() takes that): the
+// claim a rule's body of one claim leaves pending (its continuation is the
+// position enter() left), a pending simple goal, and then the claims and
+// simple goals of the current frame. Any other goal, and a frame with
+// nothing left, go back to run().
 [[gnu::flatten]] bool Engine::call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index) {
     const CGoal* g = &goal;
     for (;;) {
         if (!call_one(*g, base, frame, index))
             return false;
-        if (!m_pending || m_counter >= m_next_collect)
+        if (m_counter >= m_next_collect) [[unlikely]]
             return true;
+        if (m_pending) {
+            poll_break();
+            g = m_pending;
+            base = m_pending_base;
+            m_pending = nullptr;
+            frame = m_frame;
+            index = m_index;
+            if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]] {
+                if (!pending_goal(*g, base))
+                    return false;
+                if (m_counter >= m_next_collect) [[unlikely]]
+                    return true;
+            } else {
+                continue;
+            }
+        }
+        Frame* f;
+        for (;;) {
+            f = m_frame;
+            if (!f || m_index == f->count)
+                return true;
+            g = &f->goals[m_index];
+            if (g->op == Op::claim)
+                break;
+            if (!runs_pending(*g))
+                return true;
+            poll_break();
+            if (!(g->op == Op::numeric ? numeric(*g, f->base) : pending_goal(*g, f->base)))
+                return false;
+            ++m_index;
+            if (m_counter >= m_next_collect) [[unlikely]]
+                return true;
+        }
         poll_break();
-        g = m_pending;
-        base = m_pending_base;
-        m_pending = nullptr;
-        frame = m_frame;
-        index = m_index;
-        if (g->callee != Callee::rules && g->op != Op::claim) [[unlikely]]
-            return pending_goal(*g, base);
+        base = f->base;
+        after_current(frame, index);
     }
 }
 
@@ -59,28 +90,27 @@ bool Engine::call_one(const CGoal& g, std::uint64_t base, Frame* f, std::uint32_
             if (m_watched) [[unlikely]] {
                 if (m_uses_get && list[0] != topic->last_rule)
                     skipped_rules(*topic, list[0]);
-                return apply_watched(rule, arg_at, g, base, f, fi);
+                if (m_trace)
+                    return apply_watched(rule, arg_at, g, base, f, fi);
             }
             return apply_rule_args<false>(rule, arg_at, g, base, f, fi);
         }
     }
-    // Otherwise the arguments go to the argument registers, by the claim's
-    // put code; only an open alternative needs them kept elsewhere.
-    if (m_call_args.size() < g.nargs)
-        m_call_args.resize(g.nargs);
-    if (g.nargs > 0) {
-        m_call_args[0] = first;
-        put_args(g, base, 1);
-    }
     if (g.nargs == 0)
         return try_rules(nullptr, *topic, 0, nullptr, g, base, f, fi);
-    return try_candidates(nullptr, *topic, list, 0, m_call_args.data(), g, base, f, fi);
+    // Otherwise the arguments are made by the claim's put code where a
+    // choice point keeps them; try_candidates() gives the room back when
+    // the call leaves none.
+    KeptArgs::Mark before = m_kept_args.mark();
+    Term* regs = m_kept_args.allot(g.nargs);
+    regs[0] = first;
+    put_args(g, base, 1, regs);
+    return try_candidates(nullptr, *topic, list, 0, regs, g, base, f, fi, &before);
 }
 
 // Runs the claim's put code for the application at `base`, from argument
-// `from` on.
-void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from) {
-    Term* regs = m_call_args.data();
+// `from` on, into `regs`.
+void Engine::put_args(const CGoal& g, std::uint64_t base, std::uint32_t from, Term* regs) {
     const PutArg* p = g.put.args;
     for (std::uint32_t k = from; k < g.nargs; ++k) {
         Term t = p[k].term;
@@ -171,7 +201,7 @@ std::uint32_t Engine::next_candidate(const CTopic& topic, std::uint32_t from, co
 // the binding state is then the call's).
 bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                             const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
-                            std::uint32_t index) {
+                            std::uint32_t index, const KeptArgs::Mark* kept) {
     std::uint32_t r = no_rule;
     std::uint32_t later = no_rule;
     std::uint32_t resume = 0;  // where `later` is found again
@@ -186,6 +216,10 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
             later = next_candidate(topic, r + 1, args);
         resume = later;
     }
+    // Arguments kept for a choice point the call does not leave stay
+    // readable for its one rule (nothing is kept before the head is done).
+    if (kept && later == no_rule)
+        m_kept_args.reset(*kept);
     if (r == no_rule) {
         if (cp)
             pop_choice();
@@ -207,9 +241,7 @@ bool Engine::try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uin
     if (later == no_rule && m_uses_get && r != topic.last_rule) [[unlikely]]
         skipped_rules(topic, r);
     if (!cp && later != no_rule) {
-        KeptArgs::Mark before = m_kept_args.mark();
-        if (goal.nargs > 0)
-            args = m_kept_args.keep(args, goal.nargs);
+        KeptArgs::Mark before = kept ? *kept : m_kept_args.mark();
         push_choice(ChoiceKind::rules, &goal, frame, index);
         ChoicePoint& c = m_choices.back();
         c.kept_args = before;
@@ -231,14 +263,13 @@ template <bool Watched, typename ArgAt>
 bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                              Frame* frame, std::uint32_t index) {
     std::uint64_t base = m_counter;
-    // Only a `get` reads the renaming table.
-    if constexpr (Watched) {
-        if (m_uses_get)
-            show_head(rule, base);
-    }
     ensure_slots(base + rule.nvars + 1);
-    if (rule.nargs != goal.nargs)
+    if (m_uses_get)  // only a `get` reads the renaming table
+        note_renamed(rule, base);
+    if (rule.nargs != goal.nargs) {
+        head_failed();
         return false;
+    }
     // In a fresh application the head writes the head's slots itself.
     bool fresh = base >= m_watermark;
     std::uint32_t written = fresh ? rule.code.shape.slots : 0;
@@ -254,12 +285,11 @@ bool Engine::apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal,
         for (std::uint32_t k = 1; k < rule.nargs; ++k)
             bind(base + k, deref(arg_at(k)));
     } else if (!unify_rule_head(rule.code, arg_at, base, fresh, !goal.head_logos)) {
+        head_failed();
         return false;
     }
     m_counter = base + rule.nvars;
     if constexpr (Watched) {
-        if (m_uses_get)
-            m_renaming.whole_rule = true;
         if (m_trace)
             write_trace(m_call_line, rule.source->head, rule.source->body, *rule.vars, base);
     }
@@ -276,7 +306,7 @@ bool Engine::apply_watched(const CRule& rule, ArgAt arg_at, const CGoal& goal, s
 bool Engine::apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                         Frame* frame, std::uint32_t index) {
     auto arg_at = [args](std::uint32_t k) { return args[k]; };
-    if (m_watched) [[unlikely]]
+    if (m_trace) [[unlikely]]
         return apply_watched(rule, arg_at, goal, call_base, frame, index);
     return apply_rule_args<false>(rule, arg_at, goal, call_base, frame, index);
 }

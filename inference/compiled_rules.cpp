@@ -163,6 +163,27 @@ bool is_simple(const CGoal& g) {
            (op == Op::numeric && g.opcode != frontend::Opcode::key);
 }
 
+// Whether a numeric goal of the quick path (add, sub, mul, lt) has the count
+// of arguments it takes, each with the number logo: then only the values
+// remain to be checked when it runs.
+bool takes_numbers(const CGoal& g, std::uint32_t number_logo) {
+    using frontend::Opcode;
+    std::uint32_t expected = 0;
+    switch (g.opcode) {
+    case Opcode::add:
+    case Opcode::sub:
+    case Opcode::mul: expected = 3; break;
+    case Opcode::lt: expected = 2; break;
+    default: return false;
+    }
+    if (g.nargs != expected)
+        return false;
+    for (std::uint32_t i = 0; i < g.nargs; ++i)
+        if (g.args[i].logo != number_logo)
+            return false;
+    return true;
+}
+
 CGoal closing(Op op, const VarNames& vars) {
     CGoal g;
     g.op = op;
@@ -235,6 +256,7 @@ CGoal Compiler::compile_goal(const Goal& goal, VarNames& vars) {
         g.opcode = goal.op;
         g.nargs = static_cast<std::uint32_t>(goal.objects.size());
         g.args = compile_objects(goal.objects, vars);
+        g.number_args = takes_numbers(g, m_logos.number_logo());
         break;
     case GoalKind::var:
     case GoalKind::name:

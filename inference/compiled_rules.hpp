@@ -91,6 +91,8 @@ struct CGoal {
                                  // that argument in every head of the topic's rules
     bool plain_heads = false;    // claim: head_logos, and every head of that length is made of
                                  // distinct variables (one or more)
+    bool number_args = false;    // numeric add, sub, mul, lt: the goal's count of arguments, each
+                                 // with the number logo
     const frontend::Goal* source = nullptr;
     const VarNames* vars = nullptr;  // the names of the slots the goal uses
 };

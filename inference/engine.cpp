@@ -511,6 +511,19 @@ void Engine::skipped_rules(const CTopic& topic, std::uint32_t last) {
     m_choices.back().skipped_base = m_counter;
 }
 
+// The renaming table of the application recorded last: its rule's names
+// from its counter on (the head's only when the head did not unify), and no
+// names a `get` added before it.
+void Engine::rebuild_renaming() {
+    static_assert(alignof(CRule) > 1, "the low bit of a rule's address is free");
+    const auto* rule = reinterpret_cast<const CRule*>(m_renamed_rule & ~std::uintptr_t(1));
+    m_renaming.vars = rule->vars;
+    m_renaming.base = m_renamed_base;
+    m_renaming.whole_rule = (m_renamed_rule & 1) == 0;
+    m_renaming.extra.clear();
+    m_renamed_rule = 0;
+}
+
 // The end of a make: every solution of the claim has been collected and the
 // binding state is back to the one the make started from.
 bool Engine::finish_make(const ChoicePoint& cp) {

@@ -396,9 +396,9 @@ private:
     // for the pending goal).
     bool call(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
     bool call_one(const CGoal& goal, std::uint64_t base, Frame* frame, std::uint32_t index);
-    // The call's arguments from `from` on, made by its put code in the
-    // argument registers (m_call_args, as large as the call needs).
-    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from);
+    // The call's arguments from `from` on, made by its put code in `regs`
+    // (room in m_kept_args).
+    void put_args(const CGoal& goal, std::uint64_t base, std::uint32_t from, Term* regs);
     // The rare paths of a call stay out of the flattened call body.
     [[noreturn, gnu::noinline, gnu::cold]] void unresolved_claim(const CGoal& goal, std::uint64_t base);
     bool try_rules(ChoicePoint* cp, const CTopic& topic, std::uint32_t first, const Term* args,
@@ -406,19 +406,20 @@ private:
         return try_candidates(cp, topic, candidates(topic, goal, args), first, args, goal, base, frame, index);
     }
     bool retry_rules(ChoicePoint& cp);
-    // try_rules() with the call's candidate list already found.
+    // try_rules() with the call's candidate list already found. `kept`, from
+    // a call with arguments: the mark of m_kept_args before them (they stay
+    // kept when the call leaves a choice point).
     bool try_candidates(ChoicePoint* cp, const CTopic& topic, const std::uint32_t* list, std::uint32_t first,
                         const Term* args, const CGoal& goal, std::uint64_t base, Frame* frame,
-                        std::uint32_t index);
+                        std::uint32_t index, const KeptArgs::Mark* kept = nullptr);
     const std::uint32_t* candidates(const CTopic& topic, const CGoal& goal, const Term* args) const;
     std::uint32_t next_candidate(const CTopic& topic, std::uint32_t from, const Term* args) const;
     bool apply_rule(const CRule& rule, const Term* args, const CGoal& goal, std::uint64_t call_base,
                     Frame* frame, std::uint32_t index);
     // apply_rule() with `arg_at(k)` giving the call's argument k (from a
     // buffer, or made from the goal's template as the head needs it). Only
-    // `Watched` keeps the renaming table (with `get`) and writes the trace;
-    // apply_watched() is that one, out of line but in one body, so that the
-    // usual application spends nothing on either.
+    // `Watched` writes the trace; apply_watched() is that one, out of line
+    // but in one body, so that the usual application spends nothing on it.
     template <bool Watched, typename ArgAt>
     bool apply_rule_args(const CRule& rule, ArgAt arg_at, const CGoal& goal, std::uint64_t call_base,
                          Frame* frame, std::uint32_t index);
@@ -434,13 +435,27 @@ private:
     // The callers leave out the usual case, the topic's last rule tried last
     // (or a topic without rules), which leaves the table as it is.
     [[gnu::noinline, gnu::cold]] void skipped_rules(const CTopic& topic, std::uint32_t last);
-    void show_head(const CRule& rule, std::uint64_t base) {
-        m_renaming.vars = rule.vars;
-        m_renaming.base = base;
-        m_renaming.whole_rule = false;
-        if (!m_renaming.extra.empty())
-            m_renaming.extra.clear();
+    // The renaming table of `rule` renamed from `base`, recorded (see
+    // m_renamed_rule): the whole rule's, unless head_failed() follows.
+    void note_renamed(const CRule& rule, std::uint64_t base) {
+        m_renamed_rule = reinterpret_cast<std::uintptr_t>(&rule);
+        m_renamed_base = base;
     }
+    // Nothing reads the table between the two (one instruction; without
+    // `get` the record is never read).
+    void head_failed() { m_renamed_rule |= 1; }
+    void show_head(const CRule& rule, std::uint64_t base) {
+        note_renamed(rule, base);
+        head_failed();
+    }
+    // The renaming table, brought up to date with the application recorded
+    // last: every reader and writer of it goes through here.
+    RenamingTable& renaming() {
+        if (m_renamed_rule) [[unlikely]]
+            rebuild_renaming();
+        return m_renaming;
+    }
+    [[gnu::noinline, gnu::cold]] void rebuild_renaming();
     void set_flag(Flag flag, bool on);
 
     // ---- goals (goals_numeric.cpp, goals_io.cpp) ----
@@ -533,13 +548,22 @@ private:
     Frame* m_free_frames = nullptr;
     std::size_t m_live_frames = 0;
     bool m_started = false;
-    bool m_trace = false;
+    bool m_trace = false;  // rule applications write the trace (apply_watched)
     // The program has a `get`, which reads the renaming table: the table is
     // kept (also as the rules the index skips would leave it).
     bool m_uses_get = false;
-    bool m_watched = false;  // m_uses_get or m_trace: rule applications keep the table or trace
+    bool m_watched = false;  // m_uses_get or m_trace: a call checks either
 
-    RenamingTable m_renaming;
+    // In a program with `get`, every rule application records itself as the
+    // one renamed last: the rule's address, with its low bit set when the
+    // head did not unify, and the counter it was renamed from; the table is
+    // built from that when it is read. 0: m_renaming shows it already (or,
+    // without `get`, nothing reads it).
+    // (Kept apart: side by side, GCC makes the two stores one vector store,
+    // which takes more instructions.)
+    std::uintptr_t m_renamed_rule = 0;
+    RenamingTable m_renaming;  // read through renaming()
+    std::uint64_t m_renamed_base = 0;
     Heap m_store_heap{std::size_t(3) << 30};
     BigStore m_store_bigs;
     std::vector<Term> m_make_store;
@@ -555,7 +579,6 @@ private:
     std::vector<ArgRun> m_pairs;
     std::vector<Term> m_walk;                    // occurs check work stack
     std::vector<std::uint64_t> m_walked;         // occurs check: variables whose values it walked
-    std::vector<Term> m_call_args;               // the argument registers: those of the claim being called
     std::string m_call_line;                     // its "call>" trace line
     std::vector<HeadLevel> m_head_levels;        // head code: the compounds open
     std::vector<CopyItem> m_copy_items;          // instantiation work stack

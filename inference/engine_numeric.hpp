@@ -111,8 +111,6 @@ inline bool Engine::numeric(const CGoal& g, std::uint64_t base) {
     // add, sub or mul of two small operands into a fresh variable; false
     // when that is not the case.
     auto arithmetic = [&](auto op) {
-        if (g.nargs != 3 || a[0].logo != number_logo || a[1].logo != number_logo || a[2].logo != number_logo)
-            return false;
         const Term* x = small_operand(m_slots, a[0], base);
         const Term* y = x ? small_operand(m_slots, a[1], base) : nullptr;
         Term r;
@@ -134,15 +132,18 @@ inline bool Engine::numeric(const CGoal& g, std::uint64_t base) {
         bind(v, r);
         return true;
     };
+    // The count and the logos of the arguments are settled when the goal is
+    // compiled; the general path reports them when they are wrong.
+    if (!g.number_args)
+        return numeric_general(g, base);
     switch (g.opcode) {
-    case Opcode::lt:
-        if (g.nargs == 2 && a[0].logo == number_logo && a[1].logo == number_logo) {
-            const Term* x = small_operand(m_slots, a[0], base);
-            const Term* y = x ? small_operand(m_slots, a[1], base) : nullptr;
-            if (y)
-                return small_less(*x, *y);
-        }
+    case Opcode::lt: {
+        const Term* x = small_operand(m_slots, a[0], base);
+        const Term* y = x ? small_operand(m_slots, a[1], base) : nullptr;
+        if (y)
+            return small_less(*x, *y);
         break;
+    }
     case Opcode::add:
         if (arithmetic(std::integral_constant<Opcode, Opcode::add>{}))
             return true;

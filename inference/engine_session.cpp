@@ -51,6 +51,11 @@ void Engine::begin(frontend::GoalList question) {
     m_kb.set_flag(Flag::pause_after_answers);
     m_trace = false;
     m_console.show_search_cue(true);
+    // The table stays as the last search left it, built while its rules
+    // are there; a search without `get` left no record to read.
+    if (m_uses_get)
+        renaming();
+    m_renamed_rule = 0;
     m_program = std::make_unique<Program>(m_kb, question, m_names, m_logos);
     m_uses_get = m_program->uses_get();
     m_watched = m_uses_get;

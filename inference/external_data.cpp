@@ -92,10 +92,11 @@ bool Engine::next_data_claim(ChoicePoint& cp) {
     if (!m_uses_get)
         return ok;
     // The renaming table must outlive the reader: keep the claim's names.
-    m_renaming.vars = nullptr;
-    m_renaming.extra.clear();
+    RenamingTable& table = renaming();
+    table.vars = nullptr;
+    table.extra.clear();
     for (std::uint32_t i = 0; i < r.vars.names.size(); ++i)
-        m_renaming.extra.emplace_back(std::string(r.vars.names[i]), base + i);
+        table.extra.emplace_back(std::string(r.vars.names[i]), base + i);
     return ok;
 }
 

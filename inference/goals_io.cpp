@@ -53,12 +53,13 @@ bool Engine::key(const CGoal& g, std::uint64_t base) {
 // The variable number a name read by `get` stands for: an entry of the
 // renaming table, or a fresh variable appended to it.
 std::uint64_t Engine::renamed_variable(std::string_view name) {
-    if (const VarNames* vars = m_renaming.vars) {
+    RenamingTable& table = renaming();
+    if (const VarNames* vars = table.vars) {
         auto it = vars->slots.find(name);
-        if (it != vars->slots.end() && (m_renaming.whole_rule || it->second < vars->head_count))
-            return note_named(table_variable(m_renaming.base + it->second));
+        if (it != vars->slots.end() && (table.whole_rule || it->second < vars->head_count))
+            return note_named(table_variable(table.base + it->second));
     }
-    for (const auto& [text, number] : m_renaming.extra)
+    for (const auto& [text, number] : table.extra)
         if (text == name)
             return note_named(table_variable(number));
     std::uint64_t number = m_counter++;
@@ -66,7 +67,7 @@ std::uint64_t Engine::renamed_variable(std::string_view name) {
     clear_new_slots(number, 1);
     if (m_counter > m_peak)
         m_peak = m_counter;
-    m_renaming.extra.emplace_back(std::string(name), number);
+    table.extra.emplace_back(std::string(name), number);
     return number;
 }
 

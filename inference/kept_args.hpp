@@ -1,9 +1,9 @@
 #pragma once
-// The arguments of calls that leave an open alternative, kept until their
-// choice point goes. Arrays never move (they live in chunks), and the stack
-// is cut back to the mark a choice point saved when it is popped, so a long
-// run of answers from one generator keeps nothing per answer. Chunks stay
-// for reuse.
+// The arguments of calls, made here and kept while a call leaves an open
+// alternative, until its choice point goes. Arrays never move (they live in
+// chunks), and the stack is cut back to the mark a choice point saved when
+// it is popped, so a long run of answers from one generator keeps nothing
+// per answer. Chunks stay for reuse.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,18 +22,18 @@ public:
         std::size_t used = 0;
     };
 
-    const Term* keep(const Term* args, std::uint32_t n) {
+    // Room for n arguments, for the caller to write them in; they stay
+    // until a reset() to a mark taken before.
+    Term* allot(std::uint32_t n) {
         if (m_chunks.empty() || m_used + n > m_chunks[m_current].size)
             next_chunk(n);
         Term* out = m_chunks[m_current].terms.get() + m_used;
-        for (std::uint32_t i = 0; i < n; ++i)
-            out[i] = args[i];
         m_used += n;
         return out;
     }
     Mark mark() const { return {m_current, m_used}; }
     // The arrays kept since the mark are free again; their contents stay
-    // readable until the next keep().
+    // readable until the next allot().
     void reset(Mark mark) {
         m_current = mark.chunk;
         m_used = mark.used;

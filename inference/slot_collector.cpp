@@ -142,9 +142,10 @@ void Engine::collect_slots() {
         add_make_range(cp.counter, cp.watermark);
     add_make_range(m_counter, m_watermark);
     if (m_program->uses_get()) {
-        if (m_renaming.vars)
-            add_range(m_renaming.base, m_renaming.vars);
-        for (const auto& entry : m_renaming.extra)
+        const RenamingTable& table = renaming();
+        if (table.vars)
+            add_range(table.base, table.vars);
+        for (const auto& entry : table.extra)
             add_var(entry.second);
         // Those no longer bound can only be bound again by another `get`,
         // which notes them again.

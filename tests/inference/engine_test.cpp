@@ -107,6 +107,47 @@ TEST(Engine, InvalidKeyArgumentsAbandon) {
     EXPECT_EQ(run.output, "!!! [xeq_key] invalid arguments!\n!!! OBJECTL=[var(~V0)]\n");
 }
 
+// Numeric goals with the wrong count of arguments, or arguments without the
+// number logo (a model the parser does not give), are reported as invalid.
+TEST(Engine, NumericGoalsWithWrongArgumentsAbandon) {
+    test_support::TreeBuilder b;
+    const Logo* number = b.index({Spec{SpecKind::number}});
+    auto numbers = [&](std::initializer_list<const Value*> values) {
+        std::vector<Object> items;
+        for (const Value* v : values)
+            items.push_back(b.object(v, number));
+        return b.arena.copy(items);
+    };
+    struct Case {
+        Opcode op;
+        ObjectList objects;
+        const char* output;
+    };
+    const Case cases[] = {
+        {Opcode::add, numbers({b.number("1"), b.number("2")}),
+         "!!! [xeq_add] invalid arguments!\n!!! OBJECTL=[number(1),number(2)]\n"},
+        {Opcode::lt, numbers({b.number("1"), b.number("2"), b.number("3")}),
+         "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(1),number(2),number(3)]\n"},
+        {Opcode::mul, b.objects({b.number("2"), b.number("3"), b.var("X")}),
+         "!!! [xeq_mul] invalid arguments!\n!!! OBJECTL=[number(2),number(3),var(~V0)]\n"},
+        {Opcode::lt, b.objects({b.number("1"), b.number("2")}),
+         "!!! [xeq_lt] invalid arguments!\n!!! OBJECTL=[number(1),number(2)]\n"},
+        {Opcode::sub, b.objects({b.number("5"), b.number("1"), b.var("X")}),
+         "[xeq_sub] invalid arguments: $sub(5,1,~V0)\n"},
+    };
+    for (const Case& c : cases) {
+        frontend::KnowledgeBase kb;
+        Goal g{GoalKind::numeric};
+        g.op = c.op;
+        g.objects = c.objects;
+        kb.set_question(b.goals({g}));
+        test_support::MemoryConsole console;
+        Outcome run = search(kb, console);
+        EXPECT_EQ(run.error, base::error_abandoned) << c.output;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
 TEST(Engine, EmptyQuestionAnswersYesOnceAndZapNever) {
     test_support::TreeBuilder b;
     frontend::KnowledgeBase kb;
@@ -162,6 +203,42 @@ TEST(Engine, UserBreakEndsAnEndlessRepeat) {
     Outcome run = search(kb, console);
     EXPECT_EQ(run.error, base::error_user_break);
     EXPECT_EQ(run.output.size(), 1000u);
+}
+
+// A console that presses Ctrl+C on its first idle call, which the engine
+// makes only after many steps of a search.
+class IdleBreakingConsole : public test_support::MemoryConsole {
+public:
+    void idle() override { break_flag = true; }
+};
+
+// Endless searches that never write nor open an alternative: the break ends
+// each, whether its steps are claims left pending, claims and simple goals
+// of a frame, or goals the prover loop takes back (an if_else, a non).
+TEST(Engine, UserBreakEndsEndlessDeterministicLoops) {
+    struct Case {
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"$rule @loop(N) $if @loop(N)."},
+        {"$rule @loop(N) $if $add(N, 1, M), @loop(M)."},
+        {"$rule @loop(N) $if $add(N, 1, M), $yes, {$number}: K = M, @loop(K)."},
+        {"$rule @loop(N) $if { $lt(N, 0) -> $zap ; $add(N, 1, M), @loop(M) }."},
+        {"$rule @loop(N) $if $non $lt(N, 0), $add(N, 1, M), @loop(M)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        frontend::KnowledgeBase kb;
+        compile(kb,
+                std::string("$topic @loop({$number})\n$para @loop\n") + c.rule + "\n$end_para\n",
+                "@loop(0).");
+        IdleBreakingConsole console;
+        inference::EngineLimits limits;
+        limits.max_frames = 64;
+        Outcome run = search(kb, console, limits);
+        EXPECT_EQ(run.error, base::error_user_break);
+        EXPECT_TRUE(run.answers.empty());
+    }
 }
 
 const char* const countdown =

@@ -63,6 +63,11 @@ const GetCase get_cases[] = {
      "$para @t\n$rule @t(E).\n$end_para\n",
      "( @p(1, 2), $zap ; $get({$term}: T), $get({$term}: k), @t(Z) ).\n", {"f(D)", "C"},
      {"T->f(~V3), Z->k"}, true},
+    // The same rule applied again from the same counter renames anew: the
+    // name N the first get added is gone, so the second get numbers N
+    // afresh (2, after @p's A) and @q's B is the next one, not N again.
+    {"same_application_renames_anew", p_and_q,
+     "( $yes ; $yes ), @p(1), $get({$term}: T), @q(k).\n", {"N", "g(N)"}, {"T->~V0", "T->g(~V2)"}, true},
     // The value the get gives A is a cell only that binding holds; the
     // collector keeps it while another get makes a new cell.
     {"cell_held_by_the_binding_only",

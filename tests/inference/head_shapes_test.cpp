@@ -104,6 +104,13 @@ const Case cases[] = {
      "$rule @q(X, Y, Z) $if @p([X | Y], Z).\n$end_para\n"
      "$para @r\n$rule @r(X, Y, g(X, Y)).\n$rule @r(X, Y, Y).\n$end_para\n",
      "@q(A, B, C). @q(a, B, C). @q(A, B, g(C, D)).", true},
+    {"calls with no candidate and with one, after a call that leaves a choice point",
+     VORKEL_ALTERNATIVES
+     "$para @r\n$rule @r(a, X, f(X)).\n$rule @r(b, X, g(X)).\n$end_para\n"
+     "$para @q\n$rule @q(X, Y, Z) $if @p(X, Y), @r(c, [X, Y], Z).\n"
+     "$rule @q(X, Y, Z) $if @p(X, Y), @r(b, g(X, Y), Z), @r(Y, [Z, X], W), $put({$term}: [X, Y, Z, W]), $nl.\n"
+     "$end_para\n",
+     "@q(A, B, C). @q(f(a), B, C). @q([1 | T], B, C).", true},
     {"different name or length below the top",
      "$para @p\n$rule @p(f(X), X).\n$rule @p(g(X, Y), Y).\n$rule @p([X], X).\n$end_para\n",
      "@p(f(a, b), Q). @p(g(a), Q). @p([a, b], Q). @p(h(a), Q).", false},
