@@ -356,7 +356,8 @@ private:
         return static_cast<unsigned>(goal.op) - static_cast<unsigned>(Op::unify) <=
                static_cast<unsigned>(Op::zap) - static_cast<unsigned>(Op::unify);
     }
-    // The pending goal when it is not a claim.
+    // A simple goal the call's loop runs (the pending goal, or the next goal
+    // of the frame), kept out of the flattened call.
     [[gnu::noinline, gnu::flatten]] bool pending_goal(const CGoal& goal, std::uint64_t base);
     void after_current(Frame*& frame, std::uint32_t& index) const;
     void leave_frame();
